@@ -1,0 +1,50 @@
+# Thin wrapper over CMake. `make play` and `make test` are the two commands a new
+# checkout needs; both install the Debian packages first.
+BUILD    ?= build
+RELEASE  ?= build-release
+FUZZDIR  ?= build-fuzz
+GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+JOBS     ?= $(shell nproc)
+WERROR   ?= $(if $(CI),ON,OFF)
+FUZZ_SECONDS ?= 600
+
+.PHONY: all deps build release play test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIRONROAD_WERROR=$(WERROR)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+$(RELEASE)/CMakeCache.txt:
+	cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_TESTS=OFF -DIRONROAD_BENCH=OFF
+
+release: deps $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target ironroad
+
+play: release
+	$(RELEASE)/ironroad $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(RELEASE)-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_TESTS=OFF
+	cmake --build $(RELEASE)-bench -j $(JOBS) --target ironroad_bench
+	$(RELEASE)-bench/bench/ironroad_bench $(ARGS)
+
+# Coverage-guided fuzzing of the save-file reader, seeded with the fixture saves.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DIRONROAD_FUZZ=ON -DIRONROAD_TESTS=OFF -DIRONROAD_BENCH=OFF
+	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_nrbf
+	mkdir -p fuzz-corpus/nrbf && cp -n ../shared/fixtures/nrbf/*.data fuzz-corpus/nrbf/ 2>/dev/null || true
+	$(FUZZDIR)/fuzz/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 fuzz-corpus/nrbf
+
+clean:
+	rm -rf $(BUILD) $(RELEASE) $(RELEASE)-bench $(FUZZDIR)
