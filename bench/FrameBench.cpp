@@ -1,0 +1,69 @@
+// One frame of 1,000 entities with 3 behaviours each: the cost per hook call and
+// the heap allocations of a steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+// Light but real per-frame work, so the optimiser cannot drop the calls.
+class Spinner : public Behaviour {
+ protected:
+  void FixedUpdate() override { speed_ += 0.001f; }
+  void Update() override { angle_ += speed_ * Time::deltaTime(); }
+  void LateUpdate() override { benchmark::DoNotOptimize(angle_); }
+
+ private:
+  float angle_ = 0.0f;
+  float speed_ = 1.0f;
+};
+
+class Waiter : public Behaviour {
+ protected:
+  void Start() override { StartRoutine(Loop()); }
+  Routine Loop() {
+    for (;;) {
+      co_await WaitSeconds{0.05f};
+      ++ticks_;
+    }
+  }
+
+ private:
+  int ticks_ = 0;
+};
+
+void BM_FrameThousandEntities(benchmark::State& state) {
+  Engine engine;
+  const int entities = 1000;
+  for (int i = 0; i < entities; ++i) {
+    Entity& e = engine.CreateEntity("e");
+    e.Add<Spinner>();
+    e.Add<Spinner>();
+    if (i % 10 == 0)
+      e.Add<Waiter>();
+    else
+      e.Add<Spinner>();
+  }
+  // Warm up: starts, routine frames, first sweeps.
+  for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+
+  uint64_t allocsBefore = AllocationCount();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine.Step(0.02f);  // one fixed step: FixedUpdate, Update, LateUpdate each
+    ++frames;
+  }
+  uint64_t allocs = AllocationCount() - allocsBefore;
+  const double hookCalls = 3.0 * 3.0 * entities;  // 3 behaviours x 3 hooks
+  state.counters["ns_per_hook"] =
+      benchmark::Counter(hookCalls * static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(frames) * hookCalls,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameThousandEntities)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,442 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Template.h"
+#include "platform/core/Time.h"
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine() : scenes_(*this) {
+  assert(current_ == nullptr && "Only one Engine may exist at a time: destroy the previous one first");
+  current_ = this;
+  behaviours_.reserve(1024);
+  owned_.reserve(1024);
+  routines_.reserve(256);
+}
+
+Engine::~Engine() {
+  // Tear everything down with its hooks, as a quitting app does.
+  for (size_t i = 0; i < owned_.size(); ++i)
+    if (owned_[i] != nullptr && owned_[i]->node().parent() == nullptr) DestroyTree(*owned_[i]);
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].handle) FinishRoutine(i);
+  subsystems_.clear();
+  graveyard_.clear();
+  behaviourGraveyard_.clear();
+  owned_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (current_ == nullptr) {
+    std::fputs("ironroad: no Engine exists; create one before using the scene, clock or services\n", stderr);
+    std::abort();
+  }
+  return *current_;
+}
+
+// ---- entities -------------------------------------------------------------
+
+Entity& Engine::NewEntity(Scene* scene, std::string name, Node* parent) {
+  if (parent != nullptr) scene = parent->entity().scene();
+  auto owned = std::make_unique<Entity>(*this, scene, std::move(name));
+  Entity& e = *owned;
+  e.slot_ = owned_.size();
+  owned_.push_back(std::move(owned));
+  if (buildDepth_ > 0) {
+    unborn_.push_back(&e);
+  } else {
+    e.born_ = true;
+  }
+  if (parent != nullptr) e.node().SetParent(parent, false);
+  return e;
+}
+
+Entity& Engine::CreateEntity(std::string name, Node* parent) {
+  return NewEntity(&scenes_.activeScene(), std::move(name), parent);
+}
+
+Entity& Engine::CreateEntityIn(Scene& scene, std::string name, Node* parent) {
+  return NewEntity(&scene, std::move(name), parent);
+}
+
+Entity& Engine::Instantiate(const Template& recipe, Node* parent) {
+  BeginBuild();
+  Entity& root = NewEntity(&scenes_.activeScene(), recipe.name, parent);
+  if (recipe.build) recipe.build(root);
+  EndBuild();
+  return root;
+}
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+  assert(buildDepth_ > 0 && "EndBuild without BeginBuild");
+  if (--buildDepth_ > 0) return;
+  std::vector<Entity*> born;
+  born.swap(unborn_);
+  for (Entity* e : born) e->born_ = true;
+  for (Entity* e : born) {
+    if (!e->alive() || e->tearingDown_ || !e->activeInHierarchy_) continue;
+    for (size_t i = 0; i < e->behaviours_.size(); ++i) Wake(*e->behaviours_[i]);
+  }
+}
+
+void Engine::DontDestroyOnLoad(Entity& entity) {
+  if (entity.node().parent() != nullptr) {
+    Log::Warning("DontDestroyOnLoad only works for root entities: " + entity.name());
+    return;
+  }
+  Scene* persistent = &scenes_.persistentScene();
+  std::vector<Node*> stack{&entity.node()};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    n->entity().scene_ = persistent;
+    for (Node* c : n->children()) stack.push_back(c);
+  }
+}
+
+Entity* Engine::Find(std::string_view name, bool includeInactive) const {
+  for (auto& e : owned_)
+    if (e != nullptr && e->name() == name && (includeInactive || e->activeInHierarchy())) return e.get();
+  return nullptr;
+}
+
+// ---- behaviour lifecycle --------------------------------------------------
+
+void Engine::RegisterBehaviour(Behaviour& b) {
+  b.slot_ = behaviours_.size();
+  behaviours_.push_back(&b);
+}
+
+void Engine::Wake(Behaviour& b) {
+  if (b.awake_ || !b.alive()) return;
+  b.awake_ = true;
+  b.Awake();
+  if (b.alive() && b.enabled_ && b.entity_->activeInHierarchy_ && !b.entity_->tearingDown_) Enable(b);
+}
+
+void Engine::Enable(Behaviour& b) {
+  if (b.live_ || !b.alive()) return;
+  b.live_ = true;
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    pendingStart_.push_back(&b);
+  }
+  b.OnEnable();
+}
+
+void Engine::Disable(Behaviour& b) {
+  if (!b.live_) return;
+  b.live_ = false;
+  b.OnDisable();
+}
+
+void Engine::ActivationChanged(const std::vector<Entity*>& changed, bool nowActive) {
+  for (Entity* e : changed) {
+    // A hook further up may have changed or destroyed this entity meanwhile.
+    if (!e->alive() || !e->born_ || e->tearingDown_ || e->activeInHierarchy_ != nowActive) continue;
+    for (size_t i = 0; i < e->behaviours_.size(); ++i) {
+      Behaviour& b = *e->behaviours_[i];
+      if (!b.alive()) continue;
+      if (nowActive) {
+        if (!b.awake_)
+          Wake(b);
+        else if (b.enabled_)
+          Enable(b);
+      } else {
+        Disable(b);
+        StopRoutines(b);
+      }
+    }
+  }
+}
+
+void Engine::RunPendingStarts() {
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (b == nullptr) continue;
+    b->startQueued_ = false;
+    // One that was disabled meanwhile is queued again when it is next enabled.
+    if (b->started_ || !b->live_) continue;
+    b->started_ = true;
+    b->Start();
+  }
+  pendingStart_.clear();
+}
+
+// ---- destruction ----------------------------------------------------------
+
+void Engine::Destroy(Entity& entity) {
+  if (entity.destroyRequested_ || !entity.alive()) return;
+  entity.destroyRequested_ = true;
+  pendingDestroy_.push_back(&entity);
+}
+
+void Engine::Destroy(Behaviour& behaviour) {
+  if (behaviour.destroyQueued_ || !behaviour.alive()) return;
+  behaviour.destroyQueued_ = true;
+  pendingBehaviourDestroy_.push_back(&behaviour);
+}
+
+void Engine::DestroyImmediate(Entity& entity) {
+  if (!entity.alive() || entity.tearingDown_) return;
+  DestroyTree(entity);
+}
+
+void Engine::Retire(Behaviour& b) {
+  StopRoutines(b);
+  b.subscriptions_.clear();
+  if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+  if (b.startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
+  b.Expire();
+  needsSweep_ = true;
+}
+
+void Engine::DestroyImmediate(Behaviour& b) {
+  if (!b.alive()) return;
+  b.destroyQueued_ = true;
+  Disable(b);
+  if (b.awake_) b.OnDestroy();
+  Retire(b);
+  auto& list = b.entity_->behaviours_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == &b) {
+      behaviourGraveyard_.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+}
+
+void Engine::DestroyTree(Entity& root) {
+  std::vector<Entity*> tree;
+  std::vector<Node*> stack{&root.node()};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    Entity& e = n->entity();
+    if (e.tearingDown_) continue;
+    e.tearingDown_ = true;
+    e.destroyRequested_ = true;
+    tree.push_back(&e);
+    for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(*it);
+  }
+  // Every OnDisable first, then every OnDestroy, parents before children.
+  for (Entity* e : tree)
+    for (size_t i = 0; i < e->behaviours_.size(); ++i) Disable(*e->behaviours_[i]);
+  for (Entity* e : tree)
+    for (size_t i = 0; i < e->behaviours_.size(); ++i) {
+      Behaviour& b = *e->behaviours_[i];
+      if (!b.alive()) continue;
+      if (b.awake_) b.OnDestroy();
+      Retire(b);
+    }
+  root.node().DetachFromParent();
+  for (Entity* e : tree) {
+    e->Expire();
+    if (!e->born_) std::erase(unborn_, e);
+    if (e->slot_ < owned_.size() && owned_[e->slot_].get() == e) graveyard_.push_back(std::move(owned_[e->slot_]));
+  }
+  needsSweep_ = true;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  for (size_t i = 0; i < owned_.size(); ++i) {
+    Entity* e = owned_[i].get();
+    if (e != nullptr && e->scene() == &scene && e->node().parent() == nullptr) DestroyTree(*e);
+  }
+}
+
+void Engine::SweepDestroyed() {
+  // Deferred destroys asked for during the frame (their hooks may ask for more).
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+    if (pendingDestroy_[i]->alive()) DestroyImmediate(*pendingDestroy_[i]);
+  pendingDestroy_.clear();
+  for (size_t i = 0; i < pendingBehaviourDestroy_.size(); ++i)
+    if (pendingBehaviourDestroy_[i]->alive()) DestroyImmediate(*pendingBehaviourDestroy_[i]);
+  pendingBehaviourDestroy_.clear();
+
+  graveyard_.clear();
+  behaviourGraveyard_.clear();
+  if (!needsSweep_) return;
+  needsSweep_ = false;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+  std::erase(owned_, nullptr);
+  for (size_t i = 0; i < owned_.size(); ++i) owned_[i]->slot_ = i;
+}
+
+// ---- the frame ------------------------------------------------------------
+
+namespace {
+
+// Calls one hook on every behaviour that is live and started. Behaviours added
+// meanwhile wait for the next frame (they are not started yet); destroyed ones
+// leave a null slot.
+template <class Fn>
+void ForEachRunning(std::vector<Behaviour*>& list, Fn&& fn) {
+  size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (b != nullptr) fn(*b);
+  }
+}
+
+}  // namespace
+
+void Engine::Step(float unscaledDeltaSeconds) {
+  float dt = std::clamp(unscaledDeltaSeconds, 0.0f, Time::kMaximumDeltaTime);
+  clock_.unscaledDeltaTime = dt;
+  clock_.deltaTime = dt * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  clock_.unscaledTime += dt;
+  ++clock_.frameCount;
+
+  // 1. scene changes
+  scenes_.ProcessRequests();
+  RunPendingStarts();
+
+  // 2. fixed steps
+  clock_.accumulator += clock_.deltaTime;
+  const double fixed = clock_.fixedDeltaTime;
+  while (clock_.accumulator + 1e-9 >= fixed) {
+    clock_.accumulator -= fixed;
+    clock_.fixedTime += fixed;
+    clock_.inFixedStep = true;
+    RunPendingStarts();
+    ForEachRunning(behaviours_, [](Behaviour& b) {
+      if (b.live_ && b.started_) b.FixedUpdate();
+    });
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(clock_.fixedDeltaTime);
+    clock_.inFixedStep = false;
+  }
+
+  // 3. input
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FrameInput();
+
+  // 4. Update and routines
+  RunPendingStarts();
+  ForEachRunning(behaviours_, [](Behaviour& b) {
+    if (b.live_ && b.started_) b.Update();
+  });
+  ResumeRoutines();
+
+  // 5. LateUpdate, drawing, destroys
+  ForEachRunning(behaviours_, [](Behaviour& b) {
+    if (b.live_ && b.started_) b.LateUpdate();
+  });
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FrameEnd();
+  SweepDestroyed();
+}
+
+// ---- routines -------------------------------------------------------------
+
+uint32_t Engine::Register(Behaviour& owner, Routine::Handle handle) {
+  uint32_t id = ++nextRoutineId_;
+  if (id == 0) id = ++nextRoutineId_;  // 0 means "none"
+  handle.promise().owner = &owner;
+  handle.promise().id = id;
+  routines_.push_back({handle, &owner, id});
+  return id;
+}
+
+void Engine::Resume(Routine::Handle handle) {
+  auto& p = handle.promise();
+  p.running = true;
+  p.wait = Routine::promise_type::Wait::Ready;
+  handle.resume();
+  p.running = false;
+}
+
+size_t Engine::RoutineIndex(uint32_t id) const {
+  for (size_t i = routines_.size(); i-- > 0;)
+    if (routines_[i].id == id && routines_[i].handle) return i;
+  return routines_.size();
+}
+
+RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine::Handle handle) {
+  if (!owner.alive() || !owner.entity().activeInHierarchy()) {
+    // Like a routine on an inactive entity elsewhere: it never runs.
+    Log::Warning("A routine cannot start on the inactive entity " + owner.entity().name());
+    handle.destroy();
+    return {};
+  }
+  uint32_t id = Register(owner, handle);
+  Resume(handle);
+  if (handle.done() || handle.promise().killed) {
+    FinishRoutine(RoutineIndex(id));
+    return {};
+  }
+  return {id};
+}
+
+void Engine::FinishRoutine(size_t index) {
+  if (index >= routines_.size() || !routines_[index].handle) return;
+  Routine::Handle h = routines_[index].handle;
+  routines_[index].handle = nullptr;
+  Routine::Handle parent = h.promise().parent;
+  // Children of this routine carry on alone.
+  for (auto& slot : routines_)
+    if (slot.handle && slot.handle.promise().parent == h) slot.handle.promise().parent = nullptr;
+  h.destroy();
+  if (parent) parent.promise().wait = Routine::promise_type::Wait::Ready;
+}
+
+void Engine::KillRoutine(size_t index) {
+  if (index >= routines_.size() || !routines_[index].handle) return;
+  auto& p = routines_[index].handle.promise();
+  if (p.running)
+    p.killed = true;  // it is on the stack: finish it when it next suspends
+  else
+    FinishRoutine(index);
+}
+
+void Engine::StopRoutine(RoutineHandle handle) {
+  if (handle) KillRoutine(RoutineIndex(handle.id));
+}
+
+void Engine::StopRoutines(const Behaviour& owner) {
+  for (size_t i = 0; i < routines_.size(); ++i)
+    if (routines_[i].handle && routines_[i].owner == &owner) KillRoutine(i);
+}
+
+bool Engine::RoutineReady(const Routine::promise_type& p) const {
+  using Wait = Routine::promise_type::Wait;
+  if (p.wait == Wait::Ready) return true;
+  if (clock_.frameCount <= p.suspendedFrame) return false;  // never twice in one frame
+  switch (p.wait) {
+    case Wait::NextFrame: return true;
+    case Wait::GameTime: return clock_.time >= p.until;
+    case Wait::RealTime: return clock_.unscaledTime >= p.until;
+    case Wait::Until: return !p.predicate || p.predicate();
+    case Wait::Child: return false;
+    case Wait::Ready: return true;
+  }
+  return false;
+}
+
+void Engine::ResumeRoutines() {
+  ++resumingDepth_;
+  size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Routine::Handle h = routines_[i].handle;
+    if (!h) continue;
+    auto& p = h.promise();
+    if (p.killed) {
+      FinishRoutine(i);
+      continue;
+    }
+    if (!RoutineReady(p)) continue;
+    Resume(h);
+    if (h.done() || p.killed) FinishRoutine(i);
+  }
+  if (--resumingDepth_ == 0)
+    std::erase_if(routines_, [](const RoutineSlot& s) { return !s.handle; });
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Subsystem.h"
+
+class Behaviour;
+class Entity;
+class Node;
+class Scene;
+struct Template;
+
+// The engine: owns every entity, the scenes, the clock, the routines and the
+// subsystems, and runs one frame per Step. One Engine exists at a time; the
+// static facades (Time, Physics, Input …) reach it through Engine::Get().
+//
+// One frame, in order:
+//   1. a requested scene load happens; new behaviours get Start before their
+//      first FixedUpdate or Update;
+//   2. fixed steps while the scaled-time accumulator holds fixedDeltaTime: every
+//      FixedUpdate, then each subsystem's FixedStep (physics, triggers);
+//   3. each subsystem's FrameInput (pointer, keys, pointer events);
+//   4. every Update, then the routines whose wait is over;
+//   5. every LateUpdate, each subsystem's FrameEnd (drawing), deferred destroys.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static Engine* Current() { return current_; }
+
+  // Runs one frame of unscaledDeltaSeconds real time (capped at 1/3 s).
+  void Step(float unscaledDeltaSeconds);
+
+  // Entities. Outside a build, a new entity is live at once (behaviours added to
+  // it wake as they are added); inside one, it wakes when the build ends.
+  Entity& CreateEntity(std::string name, Node* parent = nullptr);
+  Entity& CreateEntityIn(Scene& scene, std::string name, Node* parent = nullptr);
+  // Builds a template's tree under parent (or at the root of the active scene)
+  // and wakes it. The root is named after the template.
+  Entity& Instantiate(const Template& recipe, Node* parent = nullptr);
+  // Marks the entity (and its descendants) for destruction at the end of the frame.
+  void Destroy(Entity& entity);
+  void Destroy(Behaviour& behaviour);
+  // Destroys at once: hooks run now and the entity leaves every lookup; its
+  // memory is released at the end of the frame, so callers up the stack stay valid.
+  void DestroyImmediate(Entity& entity);
+  void DestroyImmediate(Behaviour& behaviour);
+  // Moves a root entity into the persistent scene, so it survives scene changes.
+  void DontDestroyOnLoad(Entity& entity);
+
+  // Nested Begin/EndBuild: entities created in between wake together at the end.
+  void BeginBuild();
+  void EndBuild();
+
+  // Lookups over live entities (creation order).
+  Entity* Find(std::string_view name, bool includeInactive = false) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const;
+  template <class T>
+  void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
+  // Every entity in creation order; slots of destroyed ones are null until the
+  // end of the frame.
+  const std::vector<std::unique_ptr<Entity>>& entities() const { return owned_; }
+
+  SceneManager& scenes() { return scenes_; }
+
+  // Subsystems, owned by the engine and stepped in the order added.
+  template <class T>
+  T& AddSubsystem(std::unique_ptr<T> subsystem) {
+    T& ref = *subsystem;
+    subsystems_.push_back(std::move(subsystem));
+    return ref;
+  }
+  template <class T>
+  T* FindSubsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Settings the app's window loop honours.
+  int targetFrameRate = -1;
+  int vSyncCount = 1;
+
+  // Clock state behind the Time facade.
+  struct Clock {
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;
+    double accumulator = 0.0;
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+  };
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+
+  // Routines (see Routine.h); used by Behaviour.
+  RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle handle);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutines(const Behaviour& owner);
+
+ private:
+  friend class Behaviour;
+  friend class Entity;
+  friend class SceneManager;
+  friend class Routine;
+
+  struct RoutineSlot {
+    Routine::Handle handle;
+    Behaviour* owner;
+    uint32_t id;
+  };
+
+  Entity& NewEntity(Scene* scene, std::string name, Node* parent);
+  void RegisterBehaviour(Behaviour& behaviour);
+  void Wake(Behaviour& behaviour);
+  void Enable(Behaviour& behaviour);
+  void Disable(Behaviour& behaviour);
+  void ActivationChanged(const std::vector<Entity*>& changed, bool nowActive);
+  void RunPendingStarts();
+  void DestroyTree(Entity& entity);
+  void Retire(Behaviour& behaviour);
+  void SweepDestroyed();
+  void UnloadScene(Scene& scene);
+  bool RoutineReady(const Routine::promise_type& p) const;
+  void ResumeRoutines();
+  void FinishRoutine(size_t index);
+  void KillRoutine(size_t index);
+  size_t RoutineIndex(uint32_t id) const;
+  uint32_t Register(Behaviour& owner, Routine::Handle handle);
+  void Resume(Routine::Handle handle);
+
+  static Engine* current_;
+
+  Clock clock_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+  // Every entity, owned, in creation order; destroyed ones wait in the graveyard
+  // until the end of the frame.
+  std::vector<std::unique_ptr<Entity>> owned_;
+  std::vector<std::unique_ptr<Entity>> graveyard_;
+  std::vector<std::unique_ptr<Behaviour>> behaviourGraveyard_;
+  // Every behaviour in attach order; destroyed slots become null until the sweep.
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Entity*> pendingDestroy_;
+  std::vector<Behaviour*> pendingBehaviourDestroy_;
+  std::vector<Entity*> unborn_;
+  int buildDepth_ = 0;
+  bool needsSweep_ = false;
+
+  std::vector<RoutineSlot> routines_;
+  uint32_t nextRoutineId_ = 0;
+  int resumingDepth_ = 0;
+};
+
+#include "platform/core/Entity.h"
+
+template <class T>
+T* Engine::FindFirst(bool includeInactive) const {
+  for (auto& e : owned_)
+    if (e != nullptr && (includeInactive || e->activeInHierarchy()))
+      if (T* t = e->Get<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+void Engine::FindAll(std::vector<T*>& out, bool includeInactive) const {
+  for (auto& e : owned_)
+    if (e != nullptr && (includeInactive || e->activeInHierarchy())) e->GetAll<T>(out);
+}

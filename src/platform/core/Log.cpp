@@ -1,0 +1,70 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace {
+
+void StderrSink(Log::Level level, std::string_view message) {
+  std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(message.size()), message.data());
+}
+
+Log::Sink& CurrentSink() {
+  static Log::Sink sink = StderrSink;
+  return sink;
+}
+
+bool devLogEnabled = false;
+
+}  // namespace
+
+const char* Log::LevelName(Level level) {
+  switch (level) {
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+  }
+  return "?";
+}
+
+void Log::Write(Level level, std::string_view message) {
+  if (CurrentSink()) CurrentSink()(level, message);
+}
+void Log::Info(std::string_view message) { Write(Level::Info, message); }
+void Log::Warning(std::string_view message) { Write(Level::Warning, message); }
+void Log::Error(std::string_view message) { Write(Level::Error, message); }
+
+void Log::Dev(Level level, std::string_view message) {
+  if (devLogEnabled) Write(level, message);
+}
+void Log::SetDevEnabled(bool enabled) { devLogEnabled = enabled; }
+bool Log::devEnabled() { return devLogEnabled; }
+
+Log::Sink Log::SetSink(Sink sink) {
+  Sink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
+
+LogCapture::LogCapture() {
+  previous_ = Log::SetSink([this](Log::Level level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+  });
+}
+
+LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+
+bool LogCapture::Contains(std::string_view text) const {
+  for (const Line& l : lines_)
+    if (l.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string LogCapture::Text(Log::Level level) const {
+  std::string out;
+  for (const Line& l : lines_) {
+    if (l.level != level) continue;
+    if (!out.empty()) out += '\n';
+    out += l.text;
+  }
+  return out;
+}

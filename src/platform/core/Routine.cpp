@@ -1,0 +1,113 @@
+#include "platform/core/Routine.h"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+// Free lists of coroutine frames in 64-byte size classes up to 2 KiB. Frames
+// are recycled, never returned to the heap; larger frames use the heap directly.
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 32;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+std::array<FreeFrame*, kClasses>& FreeLists() {
+  static std::array<FreeFrame*, kClasses> lists{};
+  return lists;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  std::size_t c = ClassOf(size);
+  if (c >= kClasses) return ::operator new(size);
+  FreeFrame*& head = FreeLists()[c];
+  if (head != nullptr) {
+    FreeFrame* f = head;
+    head = f->next;
+    return f;
+  }
+  return ::operator new((c + 1) * kGranule);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  std::size_t c = ClassOf(size);
+  if (c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(p);
+  f->next = FreeLists()[c];
+  FreeLists()[c] = f;
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  std::fputs("ironroad: an exception escaped a routine; routines must handle their own failures\n", stderr);
+  std::terminate();
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+bool Routine::await_suspend(Handle awaiting) {
+  Handle child = Release();
+  child.promise().parent = awaiting;
+  Behaviour* owner = awaiting.promise().owner;
+  Engine& engine = Engine::Get();
+  uint32_t id = engine.Register(*owner, child);
+  engine.Resume(child);
+  if (child.done() || child.promise().killed) {
+    engine.FinishRoutine(engine.RoutineIndex(id));
+    return false;  // the child ended at once: carry on without suspending
+  }
+  awaiting.promise().wait = promise_type::Wait::Child;
+  return true;
+}
+
+namespace {
+
+void Suspend(Routine::Handle h, Routine::promise_type::Wait wait, double until) {
+  auto& p = h.promise();
+  p.wait = wait;
+  p.until = until;
+  p.suspendedFrame = Time::frameCount();
+}
+
+}  // namespace
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  Suspend(h, Routine::promise_type::Wait::NextFrame, 0.0);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+  Suspend(h, Routine::promise_type::Wait::GameTime, Engine::Get().clock().time + seconds);
+}
+
+void WaitRealtime::await_suspend(Routine::Handle h) const noexcept {
+  Suspend(h, Routine::promise_type::Wait::RealTime, Engine::Get().clock().unscaledTime + seconds);
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) {
+  Suspend(h, Routine::promise_type::Wait::Until, 0.0);
+  h.promise().predicate = std::move(predicate);
+}
