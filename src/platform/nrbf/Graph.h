@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/nrbf/ArrayObject.h"
+#include "platform/nrbf/ClassLayout.h"
+#include "platform/nrbf/ClassObject.h"
+#include "platform/nrbf/Value.h"
+
+namespace nrbf {
+
+// A whole serialised message: the objects it holds and the root value (a class instance, an
+// array or a string). The graph owns every object; objects never move once added, so values
+// may hold their addresses, and cycles are fine. Movable, not copyable.
+class Graph {
+ public:
+  Graph() = default;
+  Graph(Graph&&) = default;
+  Graph& operator=(Graph&&) = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
+
+  // A new instance with every member null.
+  ClassObject& addClass(std::shared_ptr<const ClassLayout> layout);
+  // A new single-dimension, zero-based array of `length` null elements.
+  ArrayObject& addArray(TypeInfo elementType, std::size_t length);
+  // Takes any shape as given.
+  ArrayObject& addArray(ArrayObject array);
+
+  std::size_t classCount() const { return classes_.size(); }
+  std::size_t arrayCount() const { return arrays_.size(); }
+
+  // Nothing when both graphs hold the same values reachable from their roots, with the same
+  // sharing (two references to one object here are two references to one object there);
+  // otherwise where and how they first differ. Object ids and placement are not compared.
+  std::optional<std::string> differenceFrom(const Graph& other) const;
+  bool operator==(const Graph& other) const { return !differenceFrom(other); }
+
+  Value root;
+
+ private:
+  std::deque<ClassObject> classes_;
+  std::deque<ArrayObject> arrays_;
+};
+
+}  // namespace nrbf

@@ -1,0 +1,486 @@
+#include "platform/nrbf/NrbfWriter.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/nrbf/RecordType.h"
+
+namespace nrbf {
+
+namespace {
+
+constexpr std::int32_t kMaxRank = 32;
+
+bool isValidShape(ArrayObject::Shape shape) {
+  return static_cast<std::uint8_t>(shape) <= static_cast<std::uint8_t>(ArrayObject::Shape::RectangularOffset);
+}
+
+// Where the library of a value's own type comes from: a class's layout, or the element type
+// of an array of user classes.
+std::string_view libraryOf(const Value& value) {
+  if (const ClassObject* object = value.asClass()) {
+    return object->layout ? std::string_view(object->layout->libraryName) : std::string_view();
+  }
+  if (const ArrayObject* array = value.asArray()) {
+    if (array->elementType.binaryType == BinaryType::Class) return array->elementType.libraryName;
+  }
+  return {};
+}
+
+class Emitter {
+ public:
+  explicit Emitter(std::vector<std::uint8_t>& out) : out_(out) {}
+
+  Result<std::vector<std::uint8_t>> run(const Graph& graph) {
+    if (!writeMessage(graph)) return std::move(error_);
+    return std::move(out_);
+  }
+
+ private:
+  // An object that has an id and still waits for its own record.
+  struct Pending {
+    const void* object;
+    bool isArray;
+    std::int32_t id;
+  };
+
+  // A layout already written in full, and the id of the object whose record carries it.
+  struct WrittenLayout {
+    const ClassLayout* layout;
+    std::int32_t objectId;
+  };
+
+  bool fail(std::string message) {
+    error_ = Error{std::move(message), out_.size()};
+    return false;
+  }
+
+  // ---- bytes -------------------------------------------------------------------------------
+
+  void put8(std::uint8_t value) { out_.push_back(value); }
+  void putRecord(RecordType type) { put8(static_cast<std::uint8_t>(type)); }
+
+  void putLittleEndian(std::uint64_t value, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  }
+
+  void put32(std::int32_t value) { putLittleEndian(static_cast<std::uint32_t>(value), 4); }
+
+  bool putString(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      return fail("a string of " + std::to_string(text.size()) + " bytes is too long to write");
+    }
+    auto length = static_cast<std::uint32_t>(text.size());
+    while (length >= 0x80) {
+      put8(static_cast<std::uint8_t>(length | 0x80));
+      length >>= 7;
+    }
+    put8(static_cast<std::uint8_t>(length));
+    out_.insert(out_.end(), text.begin(), text.end());
+    return true;
+  }
+
+  bool putPrimitiveType(PrimitiveType type) {
+    if (!isPrimitiveTypeCode(static_cast<std::uint8_t>(type))) return fail("bad primitive type");
+    put8(static_cast<std::uint8_t>(type));
+    return true;
+  }
+
+  // A primitive without a record around it.
+  bool putPrimitive(const Value& value) {
+    const PrimitiveType type = *value.primitiveType();
+    switch (type) {
+      case PrimitiveType::Boolean:
+        put8(value.bits() != 0 ? 1 : 0);
+        return true;
+      case PrimitiveType::Decimal:
+        return putString(value.asDecimal() ? std::string_view(*value.asDecimal()) : std::string_view());
+      case PrimitiveType::Char: {
+        const auto code = static_cast<std::uint32_t>(value.bits());
+        if (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+          return fail("a Char value is not a character on its own");
+        }
+        if (code < 0x80) {
+          put8(static_cast<std::uint8_t>(code));
+        } else if (code < 0x800) {
+          put8(static_cast<std::uint8_t>(0xC0 | (code >> 6)));
+          put8(static_cast<std::uint8_t>(0x80 | (code & 0x3F)));
+        } else {
+          put8(static_cast<std::uint8_t>(0xE0 | (code >> 12)));
+          put8(static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3F)));
+          put8(static_cast<std::uint8_t>(0x80 | (code & 0x3F)));
+        }
+        return true;
+      }
+      default: {
+        const std::size_t size = fixedSize(type);
+        if (size == 0) return fail("bad primitive type");
+        putLittleEndian(value.bits(), size);
+        return true;
+      }
+    }
+  }
+
+  // ---- ids and libraries ---------------------------------------------------------------------
+
+  bool takeId(std::int32_t& out) {
+    if (nextId_ == std::numeric_limits<std::int32_t>::max()) return fail("too many objects for 31-bit ids");
+    out = nextId_++;
+    return true;
+  }
+
+  bool ensureLibrary(std::string_view name) {
+    if (name.empty() || libraryIds_.count(name) != 0) return true;
+    std::int32_t id = 0;
+    if (!takeId(id)) return false;
+    libraryIds_.emplace(name, id);
+    putRecord(RecordType::BinaryLibrary);
+    put32(id);
+    return putString(name);
+  }
+
+  bool checkTypeInfo(const TypeInfo& info, const std::string& where) {
+    switch (info.binaryType) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        if (!isPrimitiveTypeCode(static_cast<std::uint8_t>(info.primitiveType))) {
+          return fail(where + " has a bad primitive type");
+        }
+        return true;
+      case BinaryType::Class:
+        if (info.libraryName.empty()) return fail(where + " is a Class type without a library");
+        return true;
+      case BinaryType::String:
+      case BinaryType::Object:
+      case BinaryType::SystemClass:
+      case BinaryType::ObjectArray:
+      case BinaryType::StringArray:
+        return true;
+    }
+    return fail(where + " has a bad member type");
+  }
+
+  // The extra data of a type; its library was declared by the caller.
+  bool putTypeDetail(const TypeInfo& info) {
+    switch (info.binaryType) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        return putPrimitiveType(info.primitiveType);
+      case BinaryType::SystemClass:
+        return putString(info.className);
+      case BinaryType::Class: {
+        if (!putString(info.className)) return false;
+        auto library = libraryIds_.find(info.libraryName);
+        if (library == libraryIds_.end()) return fail("library " + info.libraryName + " was not declared");
+        put32(library->second);
+        return true;
+      }
+      case BinaryType::String:
+      case BinaryType::Object:
+      case BinaryType::ObjectArray:
+      case BinaryType::StringArray:
+        return true;
+    }
+    return true;
+  }
+
+  // ---- values --------------------------------------------------------------------------------
+
+  // The record for a value in a slot that is not typed as a primitive. `depth` is that of the
+  // record holding the slot.
+  bool writeValue(const Value& value, std::size_t depth) {
+    switch (value.kind()) {
+      case Value::Kind::Null:
+        putRecord(RecordType::ObjectNull);
+        return true;
+      case Value::Kind::Primitive:
+        putRecord(RecordType::MemberPrimitiveTyped);
+        return putPrimitiveType(*value.primitiveType()) && putPrimitive(value);
+      case Value::Kind::String: {
+        const std::string& text = *value.asString();
+        auto known = stringIds_.find(text);
+        if (known != stringIds_.end()) {
+          putRecord(RecordType::MemberReference);
+          put32(known->second);
+          return true;
+        }
+        std::int32_t id = 0;
+        if (!takeId(id)) return false;
+        stringIds_.emplace(text, id);
+        putRecord(RecordType::BinaryObjectString);
+        put32(id);
+        return putString(text);
+      }
+      case Value::Kind::Class:
+      case Value::Kind::Array:
+        break;
+    }
+    const ClassObject* object = value.asClass();
+    const ArrayObject* array = value.asArray();
+    const void* target = object ? static_cast<const void*>(object) : static_cast<const void*>(array);
+    auto known = objectIds_.find(target);
+    if (known != objectIds_.end()) {
+      putRecord(RecordType::MemberReference);
+      put32(known->second);
+      return true;
+    }
+    std::int32_t id = 0;
+    if (!takeId(id)) return false;
+    const bool nested = object ? object->isNested : array->isNested;
+    if (nested && depth < NrbfWriter::kMaxNesting) {
+      id = -id;
+      objectIds_.emplace(target, id);
+      return object ? writeClass(*object, id, depth + 1) : writeArray(*array, id, depth + 1);
+    }
+    objectIds_.emplace(target, id);
+    pending_.push_back(Pending{target, array != nullptr, id});
+    putRecord(RecordType::MemberReference);
+    put32(id);
+    return true;
+  }
+
+  bool writeClass(const ClassObject& object, std::int32_t id, std::size_t depth) {
+    if (!object.layout) return fail("a class object has no layout");
+    const ClassLayout& layout = *object.layout;
+    if (object.values.size() != layout.members.size()) {
+      return fail("class " + layout.name + " has " + std::to_string(object.values.size()) +
+                  " values for " + std::to_string(layout.members.size()) + " members");
+    }
+    // Libraries first: the class's own, then what each member needs.
+    if (!ensureLibrary(layout.libraryName)) return false;
+    for (std::size_t i = 0; i < layout.members.size(); ++i) {
+      if (!ensureLibrary(libraryOf(object.values[i]))) return false;
+      if (layout.hasMemberTypes) {
+        const TypeInfo& type = layout.members[i].type;
+        if (!checkTypeInfo(type, "member " + layout.members[i].name + " of " + layout.name)) return false;
+        if (type.binaryType == BinaryType::Class && !ensureLibrary(type.libraryName)) return false;
+      }
+    }
+
+    if (std::optional<std::int32_t> metadataId = writtenLayout(layout)) {
+      putRecord(RecordType::ClassWithId);
+      put32(id);
+      put32(*metadataId);
+    } else {
+      const bool system = layout.libraryName.empty();
+      if (layout.hasMemberTypes) {
+        putRecord(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+      } else {
+        putRecord(system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers);
+      }
+      put32(id);
+      if (!putString(layout.name)) return false;
+      if (layout.members.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return fail("class " + layout.name + " has too many members");
+      }
+      put32(static_cast<std::int32_t>(layout.members.size()));
+      for (const auto& member : layout.members) {
+        if (!putString(member.name)) return false;
+      }
+      if (layout.hasMemberTypes) {
+        for (const auto& member : layout.members) put8(static_cast<std::uint8_t>(member.type.binaryType));
+        for (const auto& member : layout.members) {
+          if (!putTypeDetail(member.type)) return false;
+        }
+      }
+      if (!system) put32(libraryIds_.at(layout.libraryName));
+      layoutsById_.emplace(&layout, id);
+      layoutsByName_.emplace(layout.name, WrittenLayout{&layout, id});
+    }
+
+    for (std::size_t i = 0; i < layout.members.size(); ++i) {
+      const Value& value = object.values[i];
+      const TypeInfo& type = layout.members[i].type;
+      if (layout.hasMemberTypes && type.binaryType == BinaryType::Primitive) {
+        if (value.primitiveType() != type.primitiveType) {
+          return fail("member " + layout.members[i].name + " of " + layout.name + " is declared " +
+                      primitiveTypeName(type.primitiveType) + " but holds " + value.describe());
+        }
+        if (!putPrimitive(value)) return false;
+      } else if (!writeValue(value, depth)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The id of an earlier record carrying an equal layout, for ClassWithId.
+  std::optional<std::int32_t> writtenLayout(const ClassLayout& layout) {
+    auto same = layoutsById_.find(&layout);
+    if (same != layoutsById_.end()) return same->second;
+    auto [first, last] = layoutsByName_.equal_range(layout.name);
+    for (auto it = first; it != last; ++it) {
+      if (*it->second.layout == layout) {
+        layoutsById_.emplace(&layout, it->second.objectId);
+        return it->second.objectId;
+      }
+    }
+    return std::nullopt;
+  }
+
+  void putNulls(std::size_t& count) {
+    if (count == 0) return;
+    if (count == 1) {
+      putRecord(RecordType::ObjectNull);
+    } else if (count < 256) {
+      putRecord(RecordType::ObjectNullMultiple256);
+      put8(static_cast<std::uint8_t>(count));
+    } else {
+      putRecord(RecordType::ObjectNullMultiple);
+      put32(static_cast<std::int32_t>(count));
+    }
+    count = 0;
+  }
+
+  bool writeArray(const ArrayObject& array, std::int32_t id, std::size_t depth) {
+    if (!isValidShape(array.shape)) return fail("an array has a bad shape");
+    const std::size_t rank = array.lengths.size();
+    const bool rectangular = array.shape == ArrayObject::Shape::Rectangular ||
+                             array.shape == ArrayObject::Shape::RectangularOffset;
+    if (rank < 1 || rank > static_cast<std::size_t>(kMaxRank) || (!rectangular && rank != 1)) {
+      return fail("an array has " + std::to_string(rank) + " dimensions, which its shape does not allow");
+    }
+    const std::size_t bounds = ArrayObject::hasLowerBounds(array.shape) ? rank : 0;
+    if (array.lowerBounds.size() != bounds) {
+      return fail("an array has " + std::to_string(array.lowerBounds.size()) + " lower bounds for " +
+                  std::to_string(bounds));
+    }
+    // Multiply the lengths, stopping as soon as the product passes the element count.
+    std::size_t count = 1;
+    bool empty = false;
+    for (std::int32_t length : array.lengths) {
+      if (length < 0) return fail("an array has a negative length");
+      empty = empty || length == 0;
+    }
+    for (std::int32_t length : array.lengths) {
+      if (empty) {
+        count = 0;
+        break;
+      }
+      const auto factor = static_cast<std::size_t>(length);
+      if (count > array.elements.size() / factor) {
+        count = array.elements.size() + 1;
+        break;
+      }
+      count *= factor;
+    }
+    if (count != array.elements.size()) {
+      return fail("an array's lengths call for " + std::to_string(count) + " elements but it has " +
+                  std::to_string(array.elements.size()));
+    }
+    const TypeInfo& element = array.elementType;
+    if (!checkTypeInfo(element, "an array's element type")) return false;
+    if (element.binaryType == BinaryType::Class && !ensureLibrary(element.libraryName)) return false;
+
+    const bool single = array.shape == ArrayObject::Shape::Single;
+    if (single && element.binaryType == BinaryType::Primitive) {
+      putRecord(RecordType::ArraySinglePrimitive);
+      put32(id);
+      put32(array.lengths[0]);
+      if (!putPrimitiveType(element.primitiveType)) return false;
+    } else if (single && element.binaryType == BinaryType::String) {
+      putRecord(RecordType::ArraySingleString);
+      put32(id);
+      put32(array.lengths[0]);
+    } else if (single && element.binaryType == BinaryType::Object) {
+      putRecord(RecordType::ArraySingleObject);
+      put32(id);
+      put32(array.lengths[0]);
+    } else {
+      putRecord(RecordType::BinaryArray);
+      put32(id);
+      put8(static_cast<std::uint8_t>(array.shape));
+      put32(static_cast<std::int32_t>(rank));
+      for (std::int32_t length : array.lengths) put32(length);
+      for (std::int32_t bound : array.lowerBounds) put32(bound);
+      put8(static_cast<std::uint8_t>(element.binaryType));
+      if (!putTypeDetail(element)) return false;
+    }
+
+    if (element.binaryType == BinaryType::Primitive) {
+      for (const Value& value : array.elements) {
+        if (value.primitiveType() != element.primitiveType) {
+          return fail(std::string("an array of ") + primitiveTypeName(element.primitiveType) + " holds " +
+                      value.describe());
+        }
+        if (!putPrimitive(value)) return false;
+      }
+      return true;
+    }
+    std::size_t nulls = 0;
+    for (const Value& value : array.elements) {
+      if (value.isNull()) {
+        ++nulls;
+        continue;
+      }
+      putNulls(nulls);
+      if (!writeValue(value, depth)) return false;
+    }
+    putNulls(nulls);
+    return true;
+  }
+
+  // ---- the message -----------------------------------------------------------------------
+
+  bool writeMessage(const Graph& graph) {
+    const Value& root = graph.root;
+    if (root.kind() != Value::Kind::Class && root.kind() != Value::Kind::Array &&
+        root.kind() != Value::Kind::String) {
+      return fail("the root must be a class instance, an array or a string, not " + root.describe());
+    }
+    std::int32_t rootId = 0;
+    if (!takeId(rootId)) return false;
+    putRecord(RecordType::SerializationHeader);
+    put32(rootId);
+    put32(-1);  // no remoting headers
+    put32(1);
+    put32(0);
+
+    if (const std::string* text = root.asString()) {
+      stringIds_.emplace(*text, rootId);
+      putRecord(RecordType::BinaryObjectString);
+      put32(rootId);
+      if (!putString(*text)) return false;
+    } else {
+      const ArrayObject* array = root.asArray();
+      const void* target = array ? static_cast<const void*>(array) : static_cast<const void*>(root.asClass());
+      objectIds_.emplace(target, rootId);
+      pending_.push_back(Pending{target, array != nullptr, rootId});
+    }
+
+    // Objects with records of their own, in the order they were first referred to.
+    for (std::size_t next = 0; next < pending_.size(); ++next) {
+      const Pending pending = pending_[next];
+      const bool ok = pending.isArray
+                          ? writeArray(*static_cast<const ArrayObject*>(pending.object), pending.id, 0)
+                          : writeClass(*static_cast<const ClassObject*>(pending.object), pending.id, 0);
+      if (!ok) return false;
+    }
+    putRecord(RecordType::MessageEnd);
+    return true;
+  }
+
+  std::vector<std::uint8_t>& out_;
+  Error error_;
+  std::int32_t nextId_ = 1;
+  std::vector<Pending> pending_;
+  std::unordered_map<const void*, std::int32_t> objectIds_;
+  std::unordered_map<std::string_view, std::int32_t> stringIds_;
+  std::unordered_map<std::string_view, std::int32_t> libraryIds_;
+  std::unordered_map<const ClassLayout*, std::int32_t> layoutsById_;
+  std::unordered_multimap<std::string_view, WrittenLayout> layoutsByName_;
+};
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> NrbfWriter::write(const Graph& graph) {
+  std::vector<std::uint8_t> out;
+  out.reserve(1024);
+  return Emitter(out).run(graph);
+}
+
+}  // namespace nrbf
