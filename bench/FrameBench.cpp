@@ -57,11 +57,9 @@ void BM_FrameThousandEntities(benchmark::State& state) {
   }
   uint64_t allocs = AllocationCount() - allocsBefore;
   const double hookCalls = 3.0 * 3.0 * entities;  // 3 behaviours x 3 hooks
-  state.counters["ns_per_hook"] =
-      benchmark::Counter(hookCalls * static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["ns_per_hook"] = benchmark::Counter(static_cast<double>(frames) * hookCalls,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  // Seconds per hook call: the frame time divided by the hooks it ran.
+  state.counters["time_per_hook"] =
+      benchmark::Counter(hookCalls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameThousandEntities)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,78 @@
+// Dependencies point one way: app -> content -> game -> platform. Third-party
+// headers stay inside platform (and JSON inside content) .cpp files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::set<std::string> kGame = {"framework", "gameflow", "geometry", "garage", "convoy", "combat", "presentation", "ui"};
+
+// The layer a file under src/ belongs to, by its first folder.
+std::string LayerOf(const std::string& top) {
+  if (top == "platform" || top == "content" || top == "app") return top;
+  if (kGame.count(top)) return "game";
+  return "main";
+}
+
+int Rank(const std::string& layer) {
+  if (layer == "platform") return 0;
+  if (layer == "game") return 1;
+  if (layer == "content") return 2;
+  if (layer == "app") return 3;
+  return 4;
+}
+
+bool IsThirdParty(const std::string& header) {
+  static const std::regex thirdParty(
+      R"(^(SDL2?/|SDL|epoxy/|GL/|EGL/|GLES|btBullet|bt[A-Z]|BulletCollision/|BulletDynamics/|LinearMath/|nlohmann/|png\.h|stb_|stb/))");
+  return std::regex_search(header, thirdParty);
+}
+
+}  // namespace
+
+TEST(Layering, IncludesPointDownAndThirdPartyHeadersStayInside) {
+  const fs::path src = fs::path(IRONROAD_SOURCE_DIR) / "src";
+  const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+  std::vector<std::string> faults;
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path& path = entry.path();
+    std::string ext = path.extension().string();
+    if (ext != ".h" && ext != ".cpp") continue;
+    ++files;
+    fs::path rel = fs::relative(path, src);
+    std::string from = LayerOf(rel.begin()->string());
+    std::ifstream in(path);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+      ++lineNo;
+      std::smatch m;
+      if (!std::regex_search(line, m, include)) continue;
+      std::string header = m[1];
+      std::string where = rel.string() + ":" + std::to_string(lineNo) + " includes " + header;
+      if (IsThirdParty(header)) {
+        bool json = header.rfind("nlohmann/", 0) == 0;
+        bool allowed = ext == ".cpp" && (from == "platform" || (json && from == "content"));
+        if (!allowed) faults.push_back(where + " (third-party header outside platform/*.cpp)");
+        continue;
+      }
+      size_t slash = header.find('/');
+      if (slash == std::string::npos) continue;  // the standard library
+      std::string to = LayerOf(header.substr(0, slash));
+      if (to == "main") continue;
+      if (Rank(to) > Rank(from)) faults.push_back(where + " (points up from " + from + " to " + to + ")");
+    }
+  }
+  EXPECT_GT(files, 10u);
+  for (const auto& f : faults) ADD_FAILURE() << f;
+}
