@@ -48,7 +48,9 @@ TEST(SaveFile, FixturesDecodeToTheirRecordsAndEncodeBackByteForByte) {
     EXPECT_EQ(record.cars.ToVector(), c.cars);
     EXPECT_EQ(record.cars.items(), c.slots);
     EXPECT_EQ(record.cars.version(), c.version);
-    if (c.writesBack) EXPECT_EQ(SaveFile::Encode(record), bytes);
+    if (c.writesBack) {
+      EXPECT_EQ(SaveFile::Encode(record), bytes);
+    }
   }
   // A new record is exactly what the standard writer writes for one.
   EXPECT_EQ(SaveFile::Encode(SaveData{}), Fixture("default.data"));
