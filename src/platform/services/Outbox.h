@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// An append-only file of events, one JSON object a line, that a service client
+// keeps in the data directory in place of sending them anywhere. Each line is
+// flushed as it is written, so a crash loses at most the line being written.
+//
+// It never fails its caller: when the file cannot be opened or written, one
+// warning line goes to the log (once for the life of the outbox) and the lines
+// are dropped; it tries to open the file again at the next line.
+class Outbox {
+ public:
+  // Milliseconds since the Unix epoch; the system clock unless a test sets one.
+  using Clock = std::function<int64_t()>;
+
+  // label prefixes the warning ("analytics", "social"). An empty path is an
+  // outbox that cannot be written (no data directory).
+  Outbox(std::string label, std::string path, Clock clock = {});
+  ~Outbox();
+  Outbox(const Outbox&) = delete;
+  Outbox& operator=(const Outbox&) = delete;
+
+  // Appends line and a newline. False when it was dropped.
+  bool Append(std::string_view line);
+
+  // The clock's current time as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ".
+  std::string Timestamp() const;
+  static std::string FormatTimestamp(int64_t millisecondsSinceEpoch);
+
+  const std::string& path() const { return path_; }
+  bool warned() const { return warned_; }
+
+ private:
+  bool Open();
+  void WarnOnce(std::string_view reason);
+
+  std::string label_;
+  std::string path_;
+  Clock clock_;
+  std::FILE* file_ = nullptr;
+  bool warned_ = false;
+};

@@ -1,0 +1,150 @@
+// The analytics client and the social SDK keep what they receive in outbox
+// files: these tests pin the lines down byte for byte, and check that a
+// broken outbox never stops the game.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/SocialSdk.h"
+#include "platform/storage/ScratchDirectory.h"
+
+namespace {
+
+constexpr int64_t kNow = 1700000000123;  // 2023-11-14T22:13:20.123Z
+int64_t FixedClock() { return kNow; }
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> InfoLines(const LogCapture& log, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& l : log.lines())
+    if (l.level == Log::Level::Info && l.text.rfind(prefix, 0) == 0) out.push_back(l.text.substr(prefix.size()));
+  return out;
+}
+
+int Warnings(const LogCapture& log) {
+  int n = 0;
+  for (const auto& l : log.lines()) n += l.level == Log::Level::Warning;
+  return n;
+}
+
+}  // namespace
+
+TEST(Outbox, TimestampsAreUtcWithMilliseconds) {
+  struct Case {
+    int64_t ms;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "1970-01-01T00:00:00.000Z"},
+      {kNow, "2023-11-14T22:13:20.123Z"},
+      {951782400999, "2000-02-29T00:00:00.999Z"},
+      {-1, "1969-12-31T23:59:59.999Z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Outbox::FormatTimestamp(c.ms), c.text);
+}
+
+TEST(AnalyticsClient, WritesEachEventAsOneJsonLineAndLogsIt) {
+  ScratchDirectory dir;
+  LogCapture log;
+  AnalyticsClient client(dir.path(), FixedClock);
+  client.Initialise();
+  client.Initialise();  // a boot copy asks again: nothing more is recorded
+  client.ProgressionEvent(AnalyticsClient::ProgressionStatus::Start, "levelStart_0001");
+  client.ProgressionEvent(AnalyticsClient::ProgressionStatus::Complete, "levelComplete_0001");
+  client.ProgressionEvent(AnalyticsClient::ProgressionStatus::Fail, "levelFail_0002");
+  const std::vector<EventField> tutorial = {{"level_number", int64_t{1}}, {"step_name", std::string("merge")}};
+  client.DesignEvent("tutorial", tutorial);
+  // Order is the caller's, not alphabetical; texts are escaped onto one line.
+  const std::vector<EventField> odd = {{"zeta", int64_t{-7}}, {"alpha", std::string("two\nlines \"quoted\"")}};
+  client.DesignEvent("exampleEventName", odd);
+  client.DesignEvent("empty", {});
+
+  const std::vector<std::string> expected = {
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"initialise"})",
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"progression","status":"start","name":"levelStart_0001"})",
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"progression","status":"complete","name":"levelComplete_0001"})",
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"progression","status":"fail","name":"levelFail_0002"})",
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"design","name":"tutorial","fields":{"level_number":1,"step_name":"merge"}})",
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"design","name":"exampleEventName","fields":{"zeta":-7,"alpha":"two\nlines \"quoted\""}})",
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"design","name":"empty","fields":{}})",
+  };
+  EXPECT_EQ(Lines(dir / "analytics.jsonl"), expected);
+  EXPECT_EQ(InfoLines(log, "analytics: "), expected);
+  EXPECT_EQ(Warnings(log), 0);
+}
+
+TEST(AnalyticsClient, AppendsToAnEarlierOutbox) {
+  ScratchDirectory dir;
+  LogCapture log;
+  { AnalyticsClient(dir.path(), FixedClock).ProgressionEvent(AnalyticsClient::ProgressionStatus::Start, "a"); }
+  { AnalyticsClient(dir.path(), FixedClock).ProgressionEvent(AnalyticsClient::ProgressionStatus::Start, "b"); }
+  auto lines = Lines(dir / "analytics.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find(R"("name":"a")"), std::string::npos);
+  EXPECT_NE(lines[1].find(R"("name":"b")"), std::string::npos);
+}
+
+TEST(SocialSdk, WritesInitialiseAndAppEventsButNeverTheApplicationId) {
+  ScratchDirectory dir;
+  LogCapture log;
+  SocialSdk sdk(dir.path(), FixedClock);
+  sdk.Initialise("4242-app-id", SocialSdk::Options{});
+  sdk.Initialise("other", SocialSdk::Options{});
+  const std::vector<EventField> finish = {{"level_number", int64_t{3}},
+                                          {"result", std::string("win")},
+                                          {"continue", int64_t{0}},
+                                          {"time", int64_t{83}}};
+  sdk.LogAppEvent("levelFinish", finish);
+
+  const std::vector<std::string> expected = {
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"initialise","locale":"en_US","status":true,"cookie":true,"logging":true,"frictionlessRequests":true,"webMarkup":false})",
+      R"({"time":"2023-11-14T22:13:20.123Z","kind":"appEvent","name":"levelFinish","parameters":{"level_number":3,"result":"win","continue":0,"time":83}})",
+  };
+  EXPECT_EQ(Lines(dir / "social.jsonl"), expected);
+  EXPECT_EQ(InfoLines(log, "social: "), expected);
+  EXPECT_EQ(sdk.applicationId(), "4242-app-id");
+  for (const auto& l : log.lines()) EXPECT_EQ(l.text.find("4242"), std::string::npos) << l.text;
+}
+
+TEST(Services, AnUnwritableOutboxIsLoggedOnceAndTheGameGoesOn) {
+  ScratchDirectory scratch;
+  std::ofstream(scratch / "not-a-directory") << "x";
+  struct Case {
+    const char* name;
+    std::string dataDirectory;
+  };
+  const Case cases[] = {
+      {"no data directory", ""},
+      {"data directory is a file", scratch / "not-a-directory"},
+      {"data directory is gone", scratch / "gone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    AnalyticsClient analytics(c.dataDirectory, FixedClock);
+    SocialSdk social(c.dataDirectory, FixedClock);
+    analytics.Initialise();
+    social.Initialise("id", {});
+    for (int i = 0; i < 3; ++i) {
+      analytics.ProgressionEvent(AnalyticsClient::ProgressionStatus::Start, "levelStart_0001");
+      social.LogAppEvent("levelStart", {});
+    }
+    EXPECT_EQ(Warnings(log), 2);  // one per service, however many events
+    EXPECT_TRUE(analytics.outbox().warned());
+    EXPECT_TRUE(social.outbox().warned());
+    EXPECT_EQ(InfoLines(log, "analytics: ").size(), 4u);  // the log still hears every event
+    EXPECT_EQ(InfoLines(log, "social: ").size(), 4u);
+  }
+}
