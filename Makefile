@@ -44,7 +44,8 @@ fuzz: deps
 	  -DIRONROAD_FUZZ=ON -DIRONROAD_TESTS=OFF -DIRONROAD_BENCH=OFF
 	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_nrbf
 	mkdir -p fuzz-corpus/nrbf && cp -n ../shared/fixtures/nrbf/*.data fuzz-corpus/nrbf/ 2>/dev/null || true
-	$(FUZZDIR)/fuzz/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 fuzz-corpus/nrbf
+	$(FUZZDIR)/fuzz/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -timeout=10 \
+	  -dict=fuzz/nrbf.dict fuzz-corpus/nrbf
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) $(RELEASE)-bench $(FUZZDIR)

@@ -6,22 +6,35 @@
 
 namespace nrbf {
 
+Graph::Graph() = default;
+Graph::~Graph() = default;
+Graph::Graph(Graph&&) noexcept = default;
+Graph& Graph::operator=(Graph&&) noexcept = default;
+
+Graph::Storage& Graph::storage() {
+  if (!storage_) storage_ = std::make_unique<Storage>();
+  return *storage_;
+}
+
+std::size_t Graph::classCount() const { return storage_ ? storage_->classes.size() : 0; }
+std::size_t Graph::arrayCount() const { return storage_ ? storage_->arrays.size() : 0; }
+
 ClassObject& Graph::addClass(std::shared_ptr<const ClassLayout> layout) {
-  ClassObject& object = classes_.emplace_back();
+  ClassObject& object = storage().classes.emplace_back();
   object.values.resize(layout ? layout->members.size() : 0);
   object.layout = std::move(layout);
   return object;
 }
 
 ArrayObject& Graph::addArray(TypeInfo elementType, std::size_t length) {
-  ArrayObject& array = arrays_.emplace_back();
+  ArrayObject& array = storage().arrays.emplace_back();
   array.lengths.push_back(static_cast<std::int32_t>(length));
   array.elementType = std::move(elementType);
   array.elements.resize(length);
   return array;
 }
 
-ArrayObject& Graph::addArray(ArrayObject array) { return arrays_.emplace_back(std::move(array)); }
+ArrayObject& Graph::addArray(ArrayObject array) { return storage().arrays.emplace_back(std::move(array)); }
 
 namespace {
 

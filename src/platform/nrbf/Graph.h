@@ -18,9 +18,10 @@ namespace nrbf {
 // may hold their addresses, and cycles are fine. Movable, not copyable.
 class Graph {
  public:
-  Graph() = default;
-  Graph(Graph&&) = default;
-  Graph& operator=(Graph&&) = default;
+  Graph();
+  ~Graph();
+  Graph(Graph&&) noexcept;
+  Graph& operator=(Graph&&) noexcept;
   Graph(const Graph&) = delete;
   Graph& operator=(const Graph&) = delete;
 
@@ -31,8 +32,8 @@ class Graph {
   // Takes any shape as given.
   ArrayObject& addArray(ArrayObject array);
 
-  std::size_t classCount() const { return classes_.size(); }
-  std::size_t arrayCount() const { return arrays_.size(); }
+  std::size_t classCount() const;
+  std::size_t arrayCount() const;
 
   // Nothing when both graphs hold the same values reachable from their roots, with the same
   // sharing (two references to one object here are two references to one object there);
@@ -43,8 +44,15 @@ class Graph {
   Value root;
 
  private:
-  std::deque<ClassObject> classes_;
-  std::deque<ArrayObject> arrays_;
+  // Deques keep objects in place as they are added. They sit behind one pointer because
+  // moving a deque allocates, and a Graph is moved out of every read.
+  struct Storage {
+    std::deque<ClassObject> classes;
+    std::deque<ArrayObject> arrays;
+  };
+  Storage& storage();
+
+  std::unique_ptr<Storage> storage_;
 };
 
 }  // namespace nrbf

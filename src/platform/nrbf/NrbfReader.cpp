@@ -4,10 +4,10 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/nrbf/FlatMap.h"
 #include "platform/nrbf/RecordType.h"
 
 namespace nrbf {
@@ -49,6 +49,12 @@ class Parser {
   }
 
  private:
+  // What an object id stands for, and for class records that declare one, their layout.
+  struct Entry {
+    Value value;
+    std::shared_ptr<const ClassLayout> layout;
+  };
+
   // A MemberReference whose target had not been read yet; patched after the end record.
   struct Fixup {
     Value* slot;
@@ -58,7 +64,7 @@ class Parser {
 
   // ---- failures and the allocation budget ------------------------------------------------
 
-  bool fail(std::size_t offset, std::string message) {
+  [[gnu::noinline]] bool fail(std::size_t offset, std::string message) {
     error_ = Error{std::move(message), offset};
     return false;
   }
@@ -66,12 +72,13 @@ class Parser {
   // Every allocation the graph makes is charged here first, so a small input cannot claim a
   // huge array or repeat a long name into gigabytes.
   bool charge(std::size_t bytes, std::size_t offset) {
-    if (bytes > budget_ - used_) {
-      return fail(offset, "the input expands past the graph size limit of " + number(budget_) +
-                              " bytes");
-    }
+    if (bytes > budget_ - used_) return overBudget(offset);
     used_ += bytes;
     return true;
+  }
+
+  [[gnu::noinline]] bool overBudget(std::size_t offset) {
+    return fail(offset, "the input expands past the graph size limit of " + number(budget_) + " bytes");
   }
 
   // ---- primitive reads ---------------------------------------------------------------------
@@ -79,8 +86,12 @@ class Parser {
   std::size_t remaining() const { return bytes_.size() - pos_; }
 
   bool need(std::size_t count, const char* what) {
-    if (remaining() < count) return fail(pos_, std::string("input ends inside ") + what);
+    if (remaining() < count) return endsInside(what);
     return true;
+  }
+
+  [[gnu::noinline]] bool endsInside(const char* what) {
+    return fail(pos_, std::string("input ends inside ") + what);
   }
 
   bool readU8(std::uint8_t& out, const char* what) {
@@ -143,7 +154,8 @@ class Parser {
                               " bytes runs past the end of the input");
     }
     if (!charge(length, offset)) return false;
-    out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    const char* text = reinterpret_cast<const char*>(bytes_.data() + pos_);
+    out = std::string(text, text + length);
     pos_ += length;
     return true;
   }
@@ -230,8 +242,9 @@ class Parser {
 
   // ---- ids, libraries and references -------------------------------------------------------
 
-  bool registerObject(std::int32_t id, std::size_t offset, Value value) {
-    if (!objects_.emplace(id, std::move(value)).second) {
+  bool registerObject(std::int32_t id, std::size_t offset, Value value,
+                      std::shared_ptr<const ClassLayout> layout = nullptr) {
+    if (!objects_.emplace(id, Entry{std::move(value), std::move(layout)}).second) {
       return fail(offset, "object id " + number(id) + " is used twice");
     }
     return true;
@@ -254,21 +267,19 @@ class Parser {
     const std::size_t offset = pos_;
     std::int32_t id = 0;
     if (!readI32(id, "a library id")) return false;
-    auto found = libraries_.find(id);
-    if (found == libraries_.end()) {
-      return fail(offset, "library id " + number(id) + " is not declared before its use");
-    }
-    if (!charge(found->second.size(), offset)) return false;
-    out = found->second;
+    const std::string* found = libraries_.find(id);
+    if (!found) return fail(offset, "library id " + number(id) + " is not declared before its use");
+    if (!charge(found->size(), offset)) return false;
+    out = *found;
     return true;
   }
 
   bool resolve(std::int32_t id, std::size_t offset, Value& slot) {
-    auto found = objects_.find(id);
-    if (found != objects_.end()) {
-      slot = found->second;
+    if (const Entry* found = objects_.find(id)) {
+      slot = found->value;
       return true;
     }
+    if (fixups_.empty()) fixups_.reserve(16);
     fixups_.push_back(Fixup{&slot, id, offset});
     return true;
   }
@@ -379,12 +390,12 @@ class Parser {
       const std::size_t offset = pos_;
       std::int32_t metadataId = 0;
       if (!readI32(metadataId, "a metadata id")) return false;
-      auto found = layouts_.find(metadataId);
-      if (found == layouts_.end()) {
+      const Entry* found = objects_.find(metadataId);
+      if (!found || !found->layout) {
         return fail(offset, "ClassWithId refers to metadata id " + number(metadataId) +
                                 ", which no earlier class record declares");
       }
-      layout = found->second;
+      layout = found->layout;
     } else {
       auto declared = std::make_shared<ClassLayout>();
       if (!readString(declared->name, "a class name")) return false;
@@ -398,9 +409,11 @@ class Parser {
       if (!charge(sizeof(ClassLayout) + members * sizeof(ClassLayout::Member), countOffset)) {
         return false;
       }
-      declared->members.resize(members);
-      for (auto& member : declared->members) {
-        if (!readString(member.name, "a member name")) return false;
+      declared->members.reserve(members);
+      for (std::size_t i = 0; i < members; ++i) {
+        std::string name;
+        if (!readString(name, "a member name")) return false;
+        declared->members.push_back(ClassLayout::Member{std::move(name), TypeInfo()});
       }
       declared->hasMemberTypes = type == RecordType::ClassWithMembersAndTypes ||
                                  type == RecordType::SystemClassWithMembersAndTypes;
@@ -428,8 +441,7 @@ class Parser {
     ClassObject& object = graph_.addClass(layout);
     object.isNested = depth > 0;
     Value self = Value::object(object);
-    if (!registerObject(id, idOffset, self)) return false;
-    if (declaresLayout) layouts_.emplace(id, layout);
+    if (!registerObject(id, idOffset, self, declaresLayout ? layout : nullptr)) return false;
     if (out) *out = self;
 
     for (std::size_t i = 0; i < members; ++i) {
@@ -496,28 +508,24 @@ class Parser {
     }
 
     // Check the element count against what the input can hold before allocating any of it.
-    const bool primitiveElements = header.elementType.binaryType == BinaryType::Primitive;
-    const std::size_t perElement =
-        primitiveElements ? std::max<std::size_t>(1, fixedSize(header.elementType.primitiveType)) : 1;
-    const std::size_t affordable = (budget_ - used_) / sizeof(Value);
+    // The product saturates, so 32 large lengths cannot overflow it.
+    constexpr std::size_t kSaturated = std::numeric_limits<std::size_t>::max() / 2;
     std::size_t count = 1;
     for (std::int32_t length : header.lengths) {
-      if (length == 0) {
-        count = 0;
-        break;
-      }
-    }
-    for (std::int32_t length : header.lengths) {
-      if (count == 0) break;
       const auto factor = static_cast<std::size_t>(length);
-      if (count > affordable / factor) {
-        return fail(lengthsOffset, "an array of more elements than the input can hold");
-      }
-      count *= factor;
+      count = factor != 0 && count > kSaturated / factor ? kSaturated : count * factor;
     }
-    if (primitiveElements && count > remaining() / perElement) {
-      return fail(lengthsOffset, "an array of " + number(static_cast<std::int64_t>(count)) +
-                                     " primitives runs past the end of the input");
+    const bool primitiveElements = header.elementType.binaryType == BinaryType::Primitive;
+    if (primitiveElements) {
+      // Every primitive takes at least a byte, most a fixed number of them.
+      const std::size_t perElement = std::max<std::size_t>(1, fixedSize(header.elementType.primitiveType));
+      if (count > remaining() / perElement) {
+        return fail(lengthsOffset, "an array of " + number(static_cast<std::int64_t>(std::min(count, kSaturated))) +
+                                       " primitives runs past the end of the input");
+      }
+    }
+    if (count > (budget_ - used_) / sizeof(Value)) {
+      return fail(lengthsOffset, "an array of more elements than the input can hold");
     }
     if (!charge(sizeof(ArrayObject) + count * sizeof(Value), lengthsOffset)) return false;
 
@@ -584,17 +592,15 @@ class Parser {
     if (remaining() != 0) return fail(pos_, "data follows the MessageEnd record");
 
     for (const Fixup& fixup : fixups_) {
-      auto found = objects_.find(fixup.id);
-      if (found == objects_.end()) {
+      const Entry* found = objects_.find(fixup.id);
+      if (!found) {
         return fail(fixup.offset, "reference to object id " + number(fixup.id) + ", which the input never defines");
       }
-      *fixup.slot = found->second;
+      *fixup.slot = found->value;
     }
-    auto root = objects_.find(rootId);
-    if (root == objects_.end()) {
-      return fail(rootOffset, "root id " + number(rootId) + " names no object");
-    }
-    graph_.root = root->second;
+    const Entry* root = objects_.find(rootId);
+    if (!root) return fail(rootOffset, "root id " + number(rootId) + " names no object");
+    graph_.root = root->value;
     if (ClassObject* object = graph_.root.asClass()) object->isNested = false;
     if (ArrayObject* array = graph_.root.asArray()) array->isNested = false;
     return true;
@@ -607,9 +613,8 @@ class Parser {
   std::size_t used_ = 0;
   Error error_;
   Graph graph_;
-  std::unordered_map<std::int32_t, Value> objects_;
-  std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
-  std::unordered_map<std::int32_t, std::string> libraries_;
+  FlatMap<std::int32_t, Entry> objects_;
+  FlatMap<std::int32_t, std::string> libraries_;
   std::vector<Fixup> fixups_;
 };
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
+#include "platform/nrbf/FlatMap.h"
 #include "platform/nrbf/RecordType.h"
 
 namespace nrbf {
@@ -48,10 +48,13 @@ class Emitter {
     std::int32_t id;
   };
 
-  // A layout already written in full, and the id of the object whose record carries it.
+  // A layout already written in full, the id of the object whose record carries it, and the
+  // previous one written under the same class name.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   struct WrittenLayout {
     const ClassLayout* layout;
     std::int32_t objectId;
+    std::size_t next;
   };
 
   bool fail(std::string message) {
@@ -65,7 +68,9 @@ class Emitter {
   void putRecord(RecordType type) { put8(static_cast<std::uint8_t>(type)); }
 
   void putLittleEndian(std::uint64_t value, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    std::uint8_t bytes[8];
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    out_.insert(out_.end(), bytes, bytes + count);
   }
 
   void put32(std::int32_t value) { putLittleEndian(static_cast<std::uint32_t>(value), 4); }
@@ -134,7 +139,13 @@ class Emitter {
   }
 
   bool ensureLibrary(std::string_view name) {
-    if (name.empty() || libraryIds_.count(name) != 0) return true;
+    // Most calls ask for the library asked for last; skip hashing its long name again.
+    if (name.empty() || name == lastLibrary_) return true;
+    if (libraryIds_.find(name)) {
+      lastLibrary_ = name;
+      return true;
+    }
+    lastLibrary_ = name;
     std::int32_t id = 0;
     if (!takeId(id)) return false;
     libraryIds_.emplace(name, id);
@@ -143,16 +154,20 @@ class Emitter {
     return putString(name);
   }
 
-  bool checkTypeInfo(const TypeInfo& info, const std::string& where) {
+  // `owner` and `member` name the type in a message; they are only joined on failure.
+  bool checkTypeInfo(const TypeInfo& info, std::string_view owner, std::string_view member = {}) {
+    auto where = [&] {
+      return member.empty() ? std::string(owner) : "member " + std::string(member) + " of " + std::string(owner);
+    };
     switch (info.binaryType) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray:
         if (!isPrimitiveTypeCode(static_cast<std::uint8_t>(info.primitiveType))) {
-          return fail(where + " has a bad primitive type");
+          return fail(where() + " has a bad primitive type");
         }
         return true;
       case BinaryType::Class:
-        if (info.libraryName.empty()) return fail(where + " is a Class type without a library");
+        if (info.libraryName.empty()) return fail(where() + " is a Class type without a library");
         return true;
       case BinaryType::String:
       case BinaryType::Object:
@@ -161,7 +176,7 @@ class Emitter {
       case BinaryType::StringArray:
         return true;
     }
-    return fail(where + " has a bad member type");
+    return fail(where() + " has a bad member type");
   }
 
   // The extra data of a type; its library was declared by the caller.
@@ -174,9 +189,9 @@ class Emitter {
         return putString(info.className);
       case BinaryType::Class: {
         if (!putString(info.className)) return false;
-        auto library = libraryIds_.find(info.libraryName);
-        if (library == libraryIds_.end()) return fail("library " + info.libraryName + " was not declared");
-        put32(library->second);
+        const std::int32_t* library = libraryIds_.find(info.libraryName);
+        if (!library) return fail("library " + info.libraryName + " was not declared");
+        put32(*library);
         return true;
       }
       case BinaryType::String:
@@ -202,10 +217,9 @@ class Emitter {
         return putPrimitiveType(*value.primitiveType()) && putPrimitive(value);
       case Value::Kind::String: {
         const std::string& text = *value.asString();
-        auto known = stringIds_.find(text);
-        if (known != stringIds_.end()) {
+        if (const std::int32_t* known = stringIds_.find(text)) {
           putRecord(RecordType::MemberReference);
-          put32(known->second);
+          put32(*known);
           return true;
         }
         std::int32_t id = 0;
@@ -222,10 +236,9 @@ class Emitter {
     const ClassObject* object = value.asClass();
     const ArrayObject* array = value.asArray();
     const void* target = object ? static_cast<const void*>(object) : static_cast<const void*>(array);
-    auto known = objectIds_.find(target);
-    if (known != objectIds_.end()) {
+    if (const std::int32_t* known = objectIds_.find(target)) {
       putRecord(RecordType::MemberReference);
-      put32(known->second);
+      put32(*known);
       return true;
     }
     std::int32_t id = 0;
@@ -250,18 +263,20 @@ class Emitter {
       return fail("class " + layout.name + " has " + std::to_string(object.values.size()) +
                   " values for " + std::to_string(layout.members.size()) + " members");
     }
-    // Libraries first: the class's own, then what each member needs.
+    // Libraries first: the class's own, then what each member needs, member by member. A
+    // layout written before has had its member types checked and their libraries declared.
+    const std::optional<std::int32_t> metadataId = writtenLayout(layout);
     if (!ensureLibrary(layout.libraryName)) return false;
     for (std::size_t i = 0; i < layout.members.size(); ++i) {
       if (!ensureLibrary(libraryOf(object.values[i]))) return false;
-      if (layout.hasMemberTypes) {
+      if (layout.hasMemberTypes && !metadataId) {
         const TypeInfo& type = layout.members[i].type;
-        if (!checkTypeInfo(type, "member " + layout.members[i].name + " of " + layout.name)) return false;
+        if (!checkTypeInfo(type, layout.name, layout.members[i].name)) return false;
         if (type.binaryType == BinaryType::Class && !ensureLibrary(type.libraryName)) return false;
       }
     }
 
-    if (std::optional<std::int32_t> metadataId = writtenLayout(layout)) {
+    if (metadataId) {
       putRecord(RecordType::ClassWithId);
       put32(id);
       put32(*metadataId);
@@ -287,9 +302,8 @@ class Emitter {
           if (!putTypeDetail(member.type)) return false;
         }
       }
-      if (!system) put32(libraryIds_.at(layout.libraryName));
-      layoutsById_.emplace(&layout, id);
-      layoutsByName_.emplace(layout.name, WrittenLayout{&layout, id});
+      if (!system) put32(*libraryIds_.find(layout.libraryName));
+      rememberLayout(layout, id);
     }
 
     for (std::size_t i = 0; i < layout.members.size(); ++i) {
@@ -310,16 +324,22 @@ class Emitter {
 
   // The id of an earlier record carrying an equal layout, for ClassWithId.
   std::optional<std::int32_t> writtenLayout(const ClassLayout& layout) {
-    auto same = layoutsById_.find(&layout);
-    if (same != layoutsById_.end()) return same->second;
-    auto [first, last] = layoutsByName_.equal_range(layout.name);
-    for (auto it = first; it != last; ++it) {
-      if (*it->second.layout == layout) {
-        layoutsById_.emplace(&layout, it->second.objectId);
-        return it->second.objectId;
+    if (const std::int32_t* same = layoutIds_.find(&layout)) return *same;
+    const std::size_t* first = layoutsByName_.find(layout.name);
+    for (std::size_t i = first ? *first : kNone; i != kNone; i = written_[i].next) {
+      if (*written_[i].layout == layout) {
+        layoutIds_.emplace(&layout, written_[i].objectId);
+        return written_[i].objectId;
       }
     }
     return std::nullopt;
+  }
+
+  void rememberLayout(const ClassLayout& layout, std::int32_t objectId) {
+    layoutIds_.emplace(&layout, objectId);
+    auto [head, isNew] = layoutsByName_.emplace(layout.name, written_.size());
+    written_.push_back(WrittenLayout{&layout, objectId, isNew ? kNone : *head});
+    *head = written_.size() - 1;
   }
 
   void putNulls(std::size_t& count) {
@@ -434,6 +454,7 @@ class Emitter {
     }
     std::int32_t rootId = 0;
     if (!takeId(rootId)) return false;
+    pending_.reserve(16);
     putRecord(RecordType::SerializationHeader);
     put32(rootId);
     put32(-1);  // no remoting headers
@@ -468,11 +489,13 @@ class Emitter {
   Error error_;
   std::int32_t nextId_ = 1;
   std::vector<Pending> pending_;
-  std::unordered_map<const void*, std::int32_t> objectIds_;
-  std::unordered_map<std::string_view, std::int32_t> stringIds_;
-  std::unordered_map<std::string_view, std::int32_t> libraryIds_;
-  std::unordered_map<const ClassLayout*, std::int32_t> layoutsById_;
-  std::unordered_multimap<std::string_view, WrittenLayout> layoutsByName_;
+  FlatMap<const void*, std::int32_t> objectIds_;
+  FlatMap<std::string_view, std::int32_t> stringIds_;
+  FlatMap<std::string_view, std::int32_t> libraryIds_;
+  std::string_view lastLibrary_;
+  FlatMap<const ClassLayout*, std::int32_t> layoutIds_;
+  FlatMap<std::string_view, std::size_t> layoutsByName_;  // newest entry of written_ per name
+  std::vector<WrittenLayout> written_;
 };
 
 }  // namespace
