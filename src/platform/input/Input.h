@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/input/Key.h"
+#include "platform/math/Vec2.h"
+
+// The pointer and the keyboard as this frame sees them, read by behaviours from
+// Update on. The values are latched once per frame, at the input phase, from
+// what was fed to the InputSystem since the previous frame; with no InputSystem
+// in the engine the pointer rests at the origin and nothing is pressed.
+class Input {
+ public:
+  // Pointer position in pixels, origin bottom-left, y up.
+  static Vec2 pointerPosition();
+  // Travel of the pointer since the previous frame.
+  static Vec2 pointerDelta();
+  // The primary button went down / is held / went up in this frame. A press and
+  // a release fed within one frame give both GetPointerDown and GetPointerUp;
+  // GetPointer tells the state after the last one.
+  static bool GetPointerDown();
+  static bool GetPointer();
+  static bool GetPointerUp();
+
+  static bool GetKeyDown(Key key);
+  static bool GetKey(Key key);
+  static bool GetKeyUp(Key key);
+  // Text typed in this frame, UTF-8, in the order it was fed; Backspace appears
+  // as '\b' and Return as '\n' among the characters.
+  static std::string_view inputString();
+};

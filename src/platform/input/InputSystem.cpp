@@ -1,0 +1,144 @@
+#include "platform/input/InputSystem.h"
+
+#include <cassert>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/InterfaceRoot.h"
+
+InputSystem* InputSystem::current_ = nullptr;
+
+namespace {
+
+// Enough for a burst of window events in one frame; more only grows the queue once.
+constexpr size_t kQueueReserve = 64;
+constexpr size_t kTextReserve = 64;
+
+size_t Index(Key key) { return static_cast<size_t>(key); }
+bool IsKey(Key key) { return key != Key::None && key < Key::Count; }
+
+}  // namespace
+
+InputSystem::InputSystem() {
+  assert(current_ == nullptr && "Only one InputSystem may exist at a time: it belongs to the one Engine");
+  current_ = this;
+  queue_.reserve(kQueueReserve);
+  queuedText_.reserve(kTextReserve);
+  state_.text.reserve(kTextReserve);
+}
+
+InputSystem::~InputSystem() {
+  if (current_ == this) current_ = nullptr;
+}
+
+InputSystem& InputSystem::Install(Engine& engine) {
+  if (InputSystem* found = engine.FindSubsystem<InputSystem>()) return *found;
+  return engine.AddSubsystem(std::make_unique<InputSystem>());
+}
+
+void InputSystem::PointerMoved(Vec2 position) { queue_.push_back({Kind::Move, Key::None, position}); }
+void InputSystem::PointerDown(Vec2 position) { queue_.push_back({Kind::Down, Key::None, position}); }
+void InputSystem::PointerUp(Vec2 position) { queue_.push_back({Kind::Up, Key::None, position}); }
+void InputSystem::ReleasePointer() { queue_.push_back({Kind::Release, Key::None, {}}); }
+
+void InputSystem::KeyDown(Key key) {
+  if (IsKey(key)) queue_.push_back({Kind::KeyDown, key, {}});
+}
+
+void InputSystem::KeyUp(Key key) {
+  if (IsKey(key)) queue_.push_back({Kind::KeyUp, key, {}});
+}
+
+void InputSystem::TextTyped(std::string_view utf8) {
+  if (utf8.empty()) return;
+  Queued q{Kind::Text, Key::None, {}};
+  q.textBegin = static_cast<uint32_t>(queuedText_.size());
+  q.textLength = static_cast<uint32_t>(utf8.size());
+  queuedText_.append(utf8);
+  queue_.push_back(q);
+}
+
+void InputSystem::FrameInput() {
+  // 1. Latch this frame's state from the queue, in feeding order.
+  state_.down = state_.up = false;
+  state_.keysDown.reset();
+  state_.keysUp.reset();
+  state_.text.clear();
+  Vec2 start = lastPosition_;
+  for (const Queued& q : queue_) {
+    switch (q.kind) {
+      case Kind::Move:
+        lastPosition_ = q.position;
+        break;
+      case Kind::Down:
+        lastPosition_ = q.position;
+        if (!lastHeld_) lastHeld_ = state_.down = true;
+        break;
+      case Kind::Up:
+        lastPosition_ = q.position;
+        if (lastHeld_) {
+          lastHeld_ = false;
+          state_.up = true;
+        }
+        break;
+      case Kind::Release:
+        if (lastHeld_) {
+          lastHeld_ = false;
+          state_.up = true;
+        }
+        break;
+      case Kind::KeyDown:
+        state_.keysDown.set(Index(q.key));
+        state_.keysHeld.set(Index(q.key));
+        if (q.key == Key::Backspace) state_.text.push_back('\b');
+        if (q.key == Key::Return) state_.text.push_back('\n');
+        break;
+      case Kind::KeyUp:
+        if (state_.keysHeld.test(Index(q.key))) state_.keysUp.set(Index(q.key));
+        state_.keysHeld.reset(Index(q.key));
+        break;
+      case Kind::Text:
+        state_.text.append(queuedText_, q.textBegin, q.textLength);
+        break;
+    }
+  }
+  state_.position = lastPosition_;
+  state_.delta = lastPosition_ - start;
+  state_.held = lastHeld_;
+
+  // 2. Rectangles as the interface stands after last frame's updates.
+  InterfaceRoot::LayoutAll();
+
+  // 3. Pointer events, in feeding order; moves between transitions collapse
+  // into one drag step at the position of the next transition.
+  bool held = events_.isPressed();
+  for (const Queued& q : queue_) {
+    switch (q.kind) {
+      case Kind::Down:
+        if (!held) {
+          events_.Move(q.position);
+          events_.Press(q.position);
+          held = true;
+        }
+        break;
+      case Kind::Up:
+        if (held) {
+          events_.Release(q.position, false);
+          held = false;
+        }
+        break;
+      case Kind::Release:
+        if (held) {
+          events_.Release(events_.lastPosition_, true);
+          held = false;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  events_.Move(lastPosition_);
+
+  queue_.clear();
+  queuedText_.clear();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Subsystem.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/Key.h"
+#include "platform/math/Vec2.h"
+
+class Engine;
+
+// The engine's input: a queue that the app (from its window events), the tests
+// and the autopilot feed between frames, and the per-frame state that Input
+// reads. At the input phase of each frame (FrameInput) it latches what was
+// queued since the previous frame, lays out the interface roots and lets the
+// event system dispatch the pointer events in the order they were fed.
+//
+// One primary pointer: a mouse's left button or the first finger. A second
+// PointerDown while the button is held, or a PointerUp while it is up, is
+// ignored.
+class InputSystem final : public Subsystem {
+ public:
+  InputSystem();
+  ~InputSystem() override;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+
+  // The engine's input system, added on first use.
+  static InputSystem& Install(Engine& engine);
+  // The live one (there is at most one, with its engine), or nullptr.
+  static InputSystem* current() { return current_; }
+
+  // Feeding. Each call queues one event for the next input phase.
+  void PointerMoved(Vec2 position);
+  void PointerDown(Vec2 position);
+  void PointerUp(Vec2 position);
+  // Focus lost: a held button is let go where the pointer is. Handlers hear
+  // OnPointerUp and OnEndDrag, but no click and no drop.
+  void ReleasePointer();
+  void KeyDown(Key key);
+  void KeyUp(Key key);
+  void TextTyped(std::string_view utf8);
+
+  EventSystem& events() { return events_; }
+  const EventSystem& events() const { return events_; }
+
+  // This frame's state, as Input reports it.
+  struct FrameState {
+    Vec2 position;
+    Vec2 delta;
+    bool down = false;
+    bool held = false;
+    bool up = false;
+    std::bitset<static_cast<size_t>(Key::Count)> keysDown;
+    std::bitset<static_cast<size_t>(Key::Count)> keysHeld;
+    std::bitset<static_cast<size_t>(Key::Count)> keysUp;
+    std::string text;
+  };
+  const FrameState& state() const { return state_; }
+
+  void FrameInput() override;
+
+ private:
+  enum class Kind : uint8_t { Move, Down, Up, Release, KeyDown, KeyUp, Text };
+  struct Queued {
+    Kind kind;
+    Key key = Key::None;
+    Vec2 position;
+    uint32_t textBegin = 0;  // into queuedText_
+    uint32_t textLength = 0;
+  };
+
+  static InputSystem* current_;
+
+  std::vector<Queued> queue_;
+  std::string queuedText_;
+  FrameState state_;
+  // The pointer as the queue has left it: the next frame starts from here.
+  Vec2 lastPosition_;
+  bool lastHeld_ = false;
+  EventSystem events_;
+};

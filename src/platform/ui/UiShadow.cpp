@@ -1,0 +1,6 @@
+#include "platform/ui/UiShadow.h"
+
+#include "platform/ui/InterfaceRoot.h"
+
+UiShadow::UiShadow() { InterfaceRoot::MarkStructureChanged(); }
+UiShadow::~UiShadow() { InterfaceRoot::MarkStructureChanged(); }
