@@ -26,21 +26,21 @@ bool Keyed(const KeyCurve (&curves)[3]) {
 }  // namespace
 
 void LegacyAnimation::AddClip(Clip clip) {
-  // Replacing a clip moves the others' storage: nothing may keep pointing in.
-  current_ = nullptr;
+  // Room for the largest clip's targets, so starting a clip never allocates.
   targets_.reserve(std::max(targets_.capacity(), clip.tracks.size()));
-  for (Clip& c : clips_)
-    if (c.name == clip.name) {
-      c = std::move(clip);
-      return;
-    }
-  clips_.push_back(std::move(clip));
+  int existing = FindClip(clip.name);
+  if (existing < 0) {
+    clips_.push_back(std::move(clip));
+    return;
+  }
+  if (existing == current_) current_ = -1;  // its targets belong to the old tracks
+  clips_[static_cast<size_t>(existing)] = std::move(clip);
 }
 
-const LegacyAnimation::Clip* LegacyAnimation::FindClip(std::string_view name) const {
-  for (const Clip& c : clips_)
-    if (c.name == name) return &c;
-  return nullptr;
+int LegacyAnimation::FindClip(std::string_view name) const {
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (clips_[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
 float LegacyAnimation::LengthOf(const Clip& clip) {
@@ -53,14 +53,14 @@ float LegacyAnimation::LengthOf(const Clip& clip) {
 }
 
 bool LegacyAnimation::Play(std::string_view name) {
-  const Clip* clip = FindClip(name);
-  if (clip == nullptr) {
+  int index = FindClip(name);
+  if (index < 0) {
     Log::Warning("LegacyAnimation on '" + entity().name() + "': no clip '" + std::string(name) + "'");
     return false;
   }
-  if (clip == current_) return true;
-  Bind(*clip);
-  current_ = clip;
+  if (index == current_) return true;
+  Bind(clips_[static_cast<size_t>(index)]);
+  current_ = index;
   time_ = 0.0f;
   fresh_ = true;
   return true;
@@ -75,12 +75,14 @@ bool LegacyAnimation::Play() {
   return Play(clips_.front().name);
 }
 
-void LegacyAnimation::Stop() { current_ = nullptr; }
+void LegacyAnimation::Stop() { current_ = -1; }
 
-bool LegacyAnimation::IsPlaying(std::string_view name) const { return current_ != nullptr && current_->name == name; }
+bool LegacyAnimation::IsPlaying(std::string_view name) const {
+  return current_ >= 0 && clips_[static_cast<size_t>(current_)].name == name;
+}
 
 std::string_view LegacyAnimation::currentClipName() const {
-  return current_ != nullptr ? std::string_view(current_->name) : std::string_view();
+  return current_ >= 0 ? std::string_view(clips_[static_cast<size_t>(current_)].name) : std::string_view();
 }
 
 void LegacyAnimation::Bind(const Clip& clip) {
@@ -95,12 +97,12 @@ void LegacyAnimation::Bind(const Clip& clip) {
 }
 
 void LegacyAnimation::OnEnable() {
-  if (playAutomatically && current_ == nullptr && !clips_.empty()) Play();
+  if (playAutomatically && current_ < 0 && !clips_.empty()) Play();
 }
 
 void LegacyAnimation::LateUpdate() {
-  if (current_ == nullptr) return;
-  const Clip& clip = *current_;
+  if (current_ < 0) return;
+  const Clip& clip = clips_[static_cast<size_t>(current_)];
   if (!fresh_) time_ += Time::deltaTime();
   fresh_ = false;
   float length = LengthOf(clip);
@@ -122,7 +124,7 @@ void LegacyAnimation::LateUpdate() {
       break;
   }
   Sample(clip, t);
-  if (ended) current_ = nullptr;
+  if (ended) current_ = -1;
 }
 
 void LegacyAnimation::Sample(const Clip& clip, float t) {

@@ -48,10 +48,10 @@ class LegacyAnimation : public Behaviour {
   bool playAutomatically = true;
   std::string defaultClip;  // "" for the first clip added
 
-  // Set-up. A clip with the name of an earlier one replaces it; adding a clip
-  // stops the one playing.
+  // Set-up. A clip with the name of an earlier one replaces it (and stops it,
+  // if it was playing).
   void AddClip(Clip clip);
-  bool HasClip(std::string_view name) const { return FindClip(name) != nullptr; }
+  bool HasClip(std::string_view name) const { return FindClip(name) >= 0; }
   int clipCount() const { return static_cast<int>(clips_.size()); }
 
   // Starts the named clip (see above). False, with one log line, when there is
@@ -62,7 +62,7 @@ class LegacyAnimation : public Behaviour {
   // Stops where it is; the nodes keep their last pose.
   void Stop();
 
-  bool isPlaying() const { return current_ != nullptr; }
+  bool isPlaying() const { return current_ >= 0; }
   bool IsPlaying(std::string_view name) const;
   // The clip that is playing, or "" when none.
   std::string_view currentClipName() const;
@@ -73,7 +73,7 @@ class LegacyAnimation : public Behaviour {
   void LateUpdate() override;
 
  private:
-  const Clip* FindClip(std::string_view name) const;
+  int FindClip(std::string_view name) const;
   void Bind(const Clip& clip);
   void Sample(const Clip& clip, float t);
   static float LengthOf(const Clip& clip);
@@ -81,7 +81,7 @@ class LegacyAnimation : public Behaviour {
   std::vector<Clip> clips_;
   // One target per track of the current clip (empty where the path was not found).
   std::vector<Weak<Entity>> targets_;
-  const Clip* current_ = nullptr;
+  int current_ = -1;  // index into clips_, -1 when idle
   float time_ = 0.0f;
   bool fresh_ = false;  // started this frame: sample at 0 before advancing
 };

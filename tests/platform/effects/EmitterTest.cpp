@@ -188,6 +188,7 @@ TEST(Emitter, ShapesPlaceAndAimParticlesInWorldSpace) {
     SCOPED_TRACE(c.name);
     Engine engine;
     Emitter& e = MakeEmitter(engine, [&](Emitter& m) {
+      m.maxParticles = 200;
       m.shape = c.shape;
       m.radius = 2.0f;
       m.coneAngleDegrees = 30.0f;
