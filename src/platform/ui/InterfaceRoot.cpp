@@ -55,7 +55,10 @@ InterfaceRoot::~InterfaceRoot() { MarkStructureChanged(); }
 void InterfaceRoot::OnEnable() {
   Enabled().push_back(this);
   SortBySortOrder(Enabled());
+  Layout();
 }
+
+void InterfaceRoot::Start() { Layout(); }
 
 void InterfaceRoot::OnDisable() {
   std::erase(Enabled(), this);
@@ -222,18 +225,15 @@ void InterfaceRoot::Layout() {
   if (!built_ || builtVersion_ != structureVersion_ || !StructureMatches()) Rebuild();
   PlaceRootNode(scaleFactor());
 
+  // Hidden elements are laid out too, so that their nodes are where they will
+  // show (a coin flight starts from an icon of a panel that is opening).
   Resolve(slots_[0], nullptr);
   Emit(slots_[0]);
-  size_t i = 1;
-  while (i < slots_.size()) {
+  for (size_t i = 1; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
-    if (s.nested || !s.node->entity().activeInHierarchy()) {
-      i = static_cast<size_t>(s.end);  // the whole subtree is out
-      continue;
-    }
+    if (s.nested) continue;
     Resolve(s, &slots_[static_cast<size_t>(s.parent)]);
-    Emit(s);
-    ++i;
+    if (s.node->entity().activeInHierarchy()) Emit(s);
   }
 }
 
@@ -251,10 +251,18 @@ void InterfaceRoot::Emit(const Slot& slot) {
   it.localRect = slot.local;
   const Rect& r = slot.local;
   const Node& n = *slot.node;
-  it.corners[0] = n.TransformPoint({r.x, r.y, 0.0f});
-  it.corners[1] = n.TransformPoint({r.x, r.yMax(), 0.0f});
-  it.corners[2] = n.TransformPoint({r.xMax(), r.yMax(), 0.0f});
-  it.corners[3] = n.TransformPoint({r.xMax(), r.y, 0.0f});
+  // The node's x and y axes in world space, scaled: two rotations per item
+  // instead of one per corner, none for an unrotated node (nearly all of them).
+  Vec3 origin = n.position();
+  Vec3 scale = n.lossyScale();
+  Quat q = n.rotation();
+  bool unrotated = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+  Vec3 ax = unrotated ? Vec3{scale.x, 0.0f, 0.0f} : q * Vec3{scale.x, 0.0f, 0.0f};
+  Vec3 ay = unrotated ? Vec3{0.0f, scale.y, 0.0f} : q * Vec3{0.0f, scale.y, 0.0f};
+  it.corners[0] = origin + ax * r.x + ay * r.y;
+  it.corners[1] = origin + ax * r.x + ay * r.yMax();
+  it.corners[2] = origin + ax * r.xMax() + ay * r.yMax();
+  it.corners[3] = origin + ax * r.xMax() + ay * r.y;
 
   // Corners on screen: as they are under an overlay, else through the camera.
   Vec2 screen[4];

@@ -45,7 +45,17 @@ class UiShadow;
 // each with its final corners, screen rectangle and colour × group alpha. Roots
 // are drawn in roots() order (ascending sortOrder): World roots with the 3D
 // scene, ScreenCamera roots after their camera's scene, ScreenOverlay roots last,
-// over everything.
+// over everything:
+//
+//   InterfaceRoot::LayoutAll();
+//   for (InterfaceRoot* root : InterfaceRoot::roots())
+//     for (const InterfaceRoot::DrawItem& it : root->items())
+//       if (it.graphic->kind() == UiGraphic::Kind::Image)
+//         DrawImage(static_cast<const UiImage&>(*it.graphic), it);  // it.screenRect, it.color
+//       else
+//         DrawText(static_cast<const TextLabel&>(*it.graphic), it);  // drawnFontSize() × it.pixelsPerUnit
+//
+// Element rotations are carried by the corners; screenRect is their bounding box.
 class InterfaceRoot : public Behaviour {
  public:
   enum class RenderMode { ScreenOverlay, ScreenCamera, World };
@@ -105,8 +115,10 @@ class InterfaceRoot : public Behaviour {
   // worldCamera, else the main camera; nullptr for an overlay.
   Camera* eventCamera() const;
 
-  // Resolves every rectangle of this interface, places the root's node for the
-  // screen modes and rebuilds items().
+  // Resolves every rectangle of this interface (hidden ones too), places the
+  // root's node for the screen modes and rebuilds items(). Also run when the
+  // root is enabled and before its first frame, so that Start hooks see laid-out
+  // nodes.
   void Layout();
   const std::vector<DrawItem>& items() const { return items_; }
   // The topmost item of this root under the screen point that is a pointer target.
@@ -128,6 +140,7 @@ class InterfaceRoot : public Behaviour {
 
  protected:
   void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
 
  private:

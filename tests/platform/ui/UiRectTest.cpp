@@ -107,3 +107,15 @@ TEST(UiRect, MovingTheNodeDirectlyMovesTheElement) {
   coin.Get<UiRect>()->SetAnchoredPosition({30, 40});
   EXPECT_EQ(coin.node().position(), (Vec3{30, 40, 0}));  // at once, before any layout
 }
+
+TEST(UiRect, HiddenElementsAreLaidOutWhereTheyWillShow) {
+  Screen::SetSize(720, 1280);
+  Engine engine;
+  InterfaceRoot& root = OverlayRoot(engine, "hud");
+  Entity& panel = Element(engine, root.node(), "win panel", Stretched(), false);
+  Entity& icon = Element(engine, panel.node(), "money icon", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-50, -50}, {20, 20}});
+  panel.SetActive(false);
+  InterfaceRoot::LayoutAll();
+  EXPECT_TRUE(root.items().empty());
+  EXPECT_EQ(icon.node().position(), (Vec3{670, 1230, 0}));
+}
