@@ -1,8 +1,126 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 
-int RunApp(int, char**) {
-  std::puts("ironroad: nothing to run yet");
+#include "app/CommandLine.h"
+#include "app/EngineSetup.h"
+#include "app/HeadlessLoop.h"
+#include "app/ScreenshotRun.h"
+#include "app/WindowLoop.h"
+#include "content/ResourceLoader.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/storage/DataDirectory.h"
+
+namespace {
+
+constexpr int kExitData = 1;
+constexpr int kExitUsage = 2;
+
+void Say(const std::string& line) { std::fprintf(stderr, "ironroad: %s\n", line.c_str()); }
+
+// The game's data and the data directory, shared by every mode. Returns an exit
+// code, or -1 to go on.
+int PrepareData(const AppOptions& o, const char* executable) {
+  std::string resources = o.resourcesDirectory;
+  if (!resources.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(resources, ec)) {
+      Say("--resources " + resources + " is not a directory");
+      return kExitUsage;
+    }
+  } else {
+    resources = ResourceLoader::DefaultDirectory(executable);
+  }
+  if (!resources.empty() && ResourceLoader::LoadAll(resources) > 0) {
+    Say("the game's data in " + resources + " is malformed (see the lines above)");
+    return kExitData;
+  }
+  DataDirectory data = DataDirectory::Open(o.dataDirectory);
+  if (!data.ok()) {
+    Say(data.error());
+    return kExitData;
+  }
+  return -1;
+}
+
+const char* kNoDrawingHint = "run with --headless (no drawing), or --frames N --screenshot FILE (drawn offscreen)";
+
+int Play(const AppOptions& o, const char* version) {
+  if (o.headless) {
+    Screen::SetSize(o.width, o.height);
+    Engine engine;
+    EngineSetup::Install(engine);
+    const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600);
+    std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
+    return 0;
+  }
+
+  if (!o.screenshotPath.empty()) {
+    std::string error;
+    // Made before the engine and destroyed after it: the renderer's GL objects go first.
+    std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&error);
+    if (context == nullptr) {
+      Say("no OpenGL 3.3 for a screenshot: " + error + "; run with --headless to play without drawing");
+      return kExitUsage;
+    }
+    Screen::SetSize(o.width, o.height);
+    Engine engine;
+    EngineSetup::Install(engine);
+    const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
+    if (!r.ok) {
+      Say(r.message);
+      return kExitData;
+    }
+    std::printf("ironroad: %s via %s\n", r.message.c_str(), context->description().c_str());
+    return 0;
+  }
+
+  Window::Settings settings;
+  settings.width = o.width;
+  settings.height = o.height;
+  settings.title = std::string("Ironroad ") + version + " - " + EngineSetup::SceneDescription();
+  std::string error;
+  std::unique_ptr<Window> window = Window::Create(settings, &error);
+  if (window == nullptr) {
+    Say("cannot show the game: " + error + "; " + kNoDrawingHint);
+    return kExitUsage;
+  }
+  Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+  Engine engine;
+  EngineSetup::Install(engine);
+  RenderSystem::Install(engine);
+  WindowLoop::Run(engine, *window, o.frames);
   return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const char* version) {
+  const CommandLine::Result parsed = CommandLine::Parse(argc, argv);
+  if (!parsed.ok()) {
+    Say(parsed.error + " (see ironroad --help)");
+    return kExitUsage;
+  }
+  const AppOptions& o = parsed.options;
+  switch (o.command) {
+    case AppOptions::Command::Help:
+      std::fputs(CommandLine::Usage().c_str(), stdout);
+      return 0;
+    case AppOptions::Command::Version:
+      std::printf("ironroad %s\n", version);
+      return 0;
+    case AppOptions::Command::Play:
+      break;
+  }
+  if (o.seed) Random::Seed(*o.seed);
+  if (int code = PrepareData(o, argc > 0 ? argv[0] : "ironroad"); code >= 0) return code;
+  return Play(o, version);
 }

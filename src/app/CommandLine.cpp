@@ -1,0 +1,153 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <vector>
+
+namespace {
+
+struct CommandRow {
+  const char* name;
+  AppOptions::Command command;
+  const char* summary;
+};
+
+// Later tools (the save inspector, the level simulator) join this table.
+constexpr CommandRow kCommands[] = {
+    {"play", AppOptions::Command::Play, "play the game (the default)"},
+};
+
+constexpr int kMinimumSide = 64;
+constexpr int kMaximumSide = 8192;
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width >= kMinimumSide &&
+         height >= kMinimumSide && width <= kMaximumSide && height <= kMaximumSide;
+}
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return Parse(args);
+}
+
+CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
+  Result result;
+  AppOptions& o = result.options;
+  auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+
+  size_t i = 0;
+  if (!args.empty() && !args[0].starts_with("-")) {
+    const CommandRow* found = nullptr;
+    for (const CommandRow& row : kCommands)
+      if (args[0] == row.name) found = &row;
+    if (found == nullptr) return fail("unknown command " + Quoted(args[0]));
+    o.command = found->command;
+    i = 1;
+  }
+
+  bool framesGiven = false;
+  for (; i < args.size(); ++i) {
+    std::string_view word = args[i];
+    std::string_view name = word;
+    std::optional<std::string_view> inlineValue;
+    if (const size_t eq = word.find('='); word.starts_with("--") && eq != std::string_view::npos) {
+      name = word.substr(0, eq);
+      inlineValue = word.substr(eq + 1);
+    }
+    // The option's value: after '=' or the next word.
+    auto value = [&](std::string_view& out) {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    auto flag = [&]() { return !inlineValue.has_value(); };
+
+    std::string_view v;
+    if (name == "--help" || name == "-h") {
+      if (!flag()) return fail(std::string(name) + " takes no value");
+      o.command = AppOptions::Command::Help;
+    } else if (name == "--version") {
+      if (!flag()) return fail("--version takes no value");
+      o.command = AppOptions::Command::Version;
+    } else if (name == "--headless") {
+      if (!flag()) return fail("--headless takes no value");
+      o.headless = true;
+    } else if (name == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
+      o.dataDirectory = v;
+    } else if (name == "--resources") {
+      if (!value(v) || v.empty()) return fail("--resources needs a directory");
+      o.resourcesDirectory = v;
+    } else if (name == "--size") {
+      if (!value(v)) return fail("--size needs WIDTHxHEIGHT, like 450x800");
+      if (!ParseSize(v, o.width, o.height))
+        return fail("--size expects WIDTHxHEIGHT with each side from 64 to 8192, like 450x800, not " + Quoted(v));
+    } else if (name == "--seed") {
+      uint32_t seed = 0;
+      if (!value(v)) return fail("--seed needs a number");
+      if (!ParseNumber(v, seed)) return fail("--seed expects a whole number from 0 to 4294967295, not " + Quoted(v));
+      o.seed = seed;
+    } else if (name == "--frames") {
+      if (!value(v)) return fail("--frames needs a number");
+      if (!ParseNumber(v, o.frames) || o.frames < 1) return fail("--frames expects a whole number above 0, not " + Quoted(v));
+      framesGiven = true;
+    } else if (name == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      o.screenshotPath = v;
+    } else if (word.starts_with("-")) {
+      return fail("unknown option " + Quoted(name));
+    } else {
+      return fail("unexpected argument " + Quoted(word));
+    }
+  }
+
+  if (o.command != AppOptions::Command::Play) return result;
+  if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N: the frame to capture");
+  if (!o.screenshotPath.empty() && o.headless)
+    return fail("--screenshot draws and --headless does not: use one of them");
+  return result;
+}
+
+std::string CommandLine::Usage() {
+  std::string text =
+      "usage: ironroad [COMMAND] [OPTIONS]\n"
+      "\n"
+      "Commands:\n";
+  for (const CommandRow& row : kCommands) text += "  " + std::string(row.name) + std::string(12 - std::char_traits<char>::length(row.name), ' ') + row.summary + "\n";
+  text +=
+      "\n"
+      "Options:\n"
+      "  --help              show this text and exit\n"
+      "  --version           show the version and exit\n"
+      "  --data-dir DIR      keep the save file and service outboxes in DIR\n"
+      "  --resources DIR     read the game's data files from DIR\n"
+      "  --size WxH          window size in points (pixels offscreen), default 450x800\n"
+      "  --seed N            seed the random generator, for a run that replays\n"
+      "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
+      "  --frames N          stop after N frames\n"
+      "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
+      "\n"
+      "Exit codes: 0 done, 1 the game's data could not be loaded, 2 a bad command line or no\n"
+      "display / no OpenGL 3.3.\n";
+  return text;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// What the ironroad command line asked for.
+struct AppOptions {
+  // The first word of the command line picks a command; without one, the game plays.
+  enum class Command { Play, Help, Version };
+
+  Command command = Command::Play;
+  std::string dataDirectory;       // --data-dir; empty: the platform's choice
+  std::string resourcesDirectory;  // --resources; empty: the shipped resources
+  int width = 450;                 // --size, window points (pixels offscreen and headless)
+  int height = 800;
+  std::optional<uint32_t> seed;    // --seed
+  bool headless = false;           // --headless: no window, no GL, fixed 1/60 s steps
+  int64_t frames = 0;              // --frames; 0 runs until the window closes
+  std::string screenshotPath;      // --screenshot; needs --frames
+};
+
+// Parses the command line into AppOptions. A command line is an optional
+// command word followed by options; options take their value as the next word
+// or after '=' (--size=450x800). A bad command line gives a one-line error that
+// names the word that is wrong; the app prints it and exits with code 2.
+//
+// Commands are rows of one table (kCommands in the .cpp): a new tool is a new
+// row and the code that runs it.
+class CommandLine {
+ public:
+  struct Result {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+  };
+
+  // args excludes the program name.
+  static Result Parse(std::span<const std::string_view> args);
+  static Result Parse(int argc, const char* const* argv);
+  // The --help text.
+  static std::string Usage();
+};

@@ -1,0 +1,33 @@
+#include "app/ScreenshotRun.h"
+
+#include <vector>
+
+#include "app/HeadlessLoop.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderSystem.h"
+
+ScreenshotRun::Result ScreenshotRun::Run(Engine& engine, int64_t frames, const std::string& path) {
+  Result result;
+  const int width = Screen::width(), height = Screen::height();
+  OffscreenTarget target(width, height);
+  RenderSystem& drawing = RenderSystem::Install(engine);
+  drawing.SetTarget(&target);
+  for (int64_t i = 0; i < frames; ++i) engine.Step(HeadlessLoop::kStepSeconds);
+  std::vector<uint8_t> pixels;
+  target.ReadPixels(pixels);
+  // The target goes with this call; the engine may still step afterwards.
+  drawing.SetTarget(nullptr);
+  drawing.drawing = false;
+  std::string error;
+  if (!PngFile::Write(path, width, height, pixels, &error)) {
+    result.message = error;
+    return result;
+  }
+  result.ok = true;
+  result.message = "wrote " + path + " (" + std::to_string(width) + "x" + std::to_string(height) + ", frame " +
+                   std::to_string(frames) + ")";
+  return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Engine;
+
+// Draws frames offscreen (no window, no display needed) at the Screen's size
+// with fixed 1/60 s steps, and writes the last one to a PNG. Needs a current GL
+// context (GlContext::CreateOffscreen) that outlives the engine.
+class ScreenshotRun {
+ public:
+  struct Result {
+    bool ok = false;
+    std::string message;  // what was written, or what went wrong
+  };
+  static Result Run(Engine& engine, int64_t frames, const std::string& path);
+};

@@ -1,0 +1,28 @@
+#include "app/WindowLoop.h"
+
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Window.h"
+
+int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames) {
+  int vSync = -1;
+  int64_t frames = 0;
+  double last = Window::Now();
+  while (maxFrames == 0 || frames < maxFrames) {
+    const double frameStart = Window::Now();
+    if (!window.PollEvents(InputSystem::current())) break;
+    if (engine.vSyncCount != vSync) {
+      vSync = engine.vSyncCount;
+      window.SetVSync(vSync);
+    }
+    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    const double now = Window::Now();
+    engine.Step(static_cast<float>(now - last));
+    last = now;
+    window.SwapBuffers();
+    ++frames;
+    if (engine.targetFrameRate > 0) Window::Sleep(frameStart + 1.0 / engine.targetFrameRate - Window::Now());
+  }
+  return frames;
+}

@@ -1,0 +1,204 @@
+#include "platform/render/MeshBatch.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/core/Entity.h"
+#include "platform/effects/HitFlash.h"
+#include "platform/math/Mat4.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderView.h"
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 iModel0;
+layout(location = 2) in vec4 iModel1;
+layout(location = 3) in vec4 iModel2;
+layout(location = 4) in vec4 iModel3;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iTint;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec3 vTint;
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vColor = iColor;
+  vTint = iTint.rgb;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Flat shading without normals in the buffers: the face normal is the cross
+// product of the screen-space derivatives of the world position, turned to
+// face the camera (back faces are culled, so what is seen faces it).
+constexpr const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+flat in vec4 vColor;
+flat in vec3 vTint;
+uniform vec3 uCamera;
+uniform vec3 uForward;
+uniform int uOrtho;
+uniform vec3 uLightDir;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  vec3 toEye = uOrtho != 0 ? -uForward : uCamera - vWorld;
+  if (dot(n, toEye) < 0.0) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // A little extra light on upward faces keeps roofs and the road bright.
+  float sky = 0.12 * max(n.y, 0.0);
+  vec3 c = vColor.rgb * (uAmbient + uLight * diffuse + sky) + vTint;
+  float d = length(uCamera - vWorld);
+  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
+  fragColor = vec4(c, vColor.a);
+}
+)";
+
+constexpr size_t kInitialInstances = 64;
+
+void Copy(const Rgba& c, float* out) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+}  // namespace
+
+MeshBatch::MeshBatch() {
+  program_ = std::make_unique<GlProgram>("mesh", kVertex, kFragment);
+  uViewProjection_ = program_->Uniform("uViewProjection");
+  uCamera_ = program_->Uniform("uCamera");
+  uForward_ = program_->Uniform("uForward");
+  uOrtho_ = program_->Uniform("uOrtho");
+  uLightDir_ = program_->Uniform("uLightDir");
+  uLight_ = program_->Uniform("uLight");
+  uAmbient_ = program_->Uniform("uAmbient");
+  uFogColor_ = program_->Uniform("uFogColor");
+  uFog_ = program_->Uniform("uFog");
+
+  std::vector<Vec3> triangles;
+  for (int k = 0; k < MeshRenderer::kPrimitiveCount; ++k) {
+    Kind& kind = kinds_[static_cast<size_t>(k)];
+    Primitives::Build(static_cast<MeshRenderer::Primitive>(k), triangles);
+    kind.vertexCount = static_cast<int>(triangles.size());
+    kind.opaque.reserve(kInitialInstances);
+    kind.blended.reserve(kInitialInstances);
+    glGenVertexArrays(1, &kind.vao);
+    glGenBuffers(1, &kind.vertices);
+    glGenBuffers(1, &kind.instances);
+    glBindVertexArray(kind.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, kind.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(Vec3)), triangles.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, kind.instances);
+    kind.capacity = kInitialInstances;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kind.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+    for (int a = 0; a < 6; ++a) {
+      const GLuint location = static_cast<GLuint>(1 + a);
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
+      glVertexAttribDivisor(location, 1);
+    }
+  }
+  glBindVertexArray(0);
+}
+
+MeshBatch::~MeshBatch() {
+  for (Kind& kind : kinds_) {
+    glDeleteBuffers(1, &kind.vertices);
+    glDeleteBuffers(1, &kind.instances);
+    glDeleteVertexArrays(1, &kind.vao);
+  }
+}
+
+void MeshBatch::Upload(Kind& kind, const std::vector<Instance>& list) {
+  glBindBuffer(GL_ARRAY_BUFFER, kind.instances);
+  if (list.size() > kind.capacity) {
+    while (kind.capacity < list.size()) kind.capacity *= 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kind.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
+}
+
+void MeshBatch::Draw(const RenderView& view) {
+  for (Kind& kind : kinds_) {
+    kind.opaque.clear();
+    kind.blended.clear();
+  }
+  lastInstances_ = 0;
+  for (const MeshRenderer* r : MeshRenderer::all()) {
+    if (!r->visible || r->color.a <= 0.0f || !view.cullingMask.Contains(r->entity().layer())) continue;
+    Instance inst;
+    const Mat4 model = r->worldMatrix();
+    std::memcpy(inst.model, model.m, sizeof inst.model);
+    Copy(r->color, inst.color);
+    Rgba tint = Rgba::clear();
+    if (const HitFlash* flash = r->hitFlash()) tint = flash->tint();
+    Copy(tint, inst.tint);
+    Kind& kind = kinds_[static_cast<size_t>(r->primitive)];
+    (r->color.a < 1.0f ? kind.blended : kind.opaque).push_back(inst);
+    ++lastInstances_;
+  }
+  if (lastInstances_ == 0) return;
+
+  const RenderSettings& s = RenderSettings::current();
+  program_->Use();
+  GlProgram::Set(uViewProjection_, view.viewProjection);
+  GlProgram::Set(uCamera_, view.position);
+  GlProgram::Set(uForward_, view.forward);
+  GlProgram::Set(uOrtho_, view.orthographic ? 1 : 0);
+  GlProgram::Set(uLightDir_, s.lightDirection.normalized());
+  GlProgram::Set(uLight_, Vec3(s.lightColor.r, s.lightColor.g, s.lightColor.b));
+  GlProgram::Set(uAmbient_, Vec3(s.ambientColor.r, s.ambientColor.g, s.ambientColor.b));
+  GlProgram::Set(uFogColor_, Vec3(s.fogColor.r, s.fogColor.g, s.fogColor.b));
+  if (s.fog)
+    GlProgram::Set(uFog_, s.fogStartDistance, s.fogEndDistance);
+  else
+    GlProgram::Set(uFog_, 1e30f, 2e30f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (Kind& kind : kinds_) {
+    if (kind.opaque.empty()) continue;
+    Upload(kind, kind.opaque);
+    glBindVertexArray(kind.vao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(kind.opaque.size()));
+  }
+  bool anyBlended = false;
+  for (Kind& kind : kinds_) anyBlended = anyBlended || !kind.blended.empty();
+  if (anyBlended) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (Kind& kind : kinds_) {
+      if (kind.blended.empty()) continue;
+      // The opaque instances are drawn already; their buffer space is free again.
+      Upload(kind, kind.blended);
+      glBindVertexArray(kind.vao);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(kind.blended.size()));
+    }
+    glDepthMask(GL_TRUE);
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/render/MeshRenderer.h"
+
+class GlProgram;
+struct RenderView;
+
+// Draws every MeshRenderer a camera sees, one instanced draw per primitive kind
+// (opaque first, then the blended ones), lit by RenderSettings. The primitives'
+// vertex buffers are made once; the per-instance buffers are reused every frame
+// and only grow, so a warm scene makes no GL objects and no heap allocations.
+class MeshBatch {
+ public:
+  MeshBatch();
+  ~MeshBatch();
+  MeshBatch(const MeshBatch&) = delete;
+  MeshBatch& operator=(const MeshBatch&) = delete;
+
+  void Draw(const RenderView& view);
+  // Instances drawn by the last Draw (tests and benchmarks).
+  int lastInstanceCount() const { return lastInstances_; }
+
+ private:
+  struct Instance {
+    float model[16];
+    float color[4];
+    float tint[4];
+  };
+  struct Kind {
+    unsigned vao = 0;
+    unsigned vertices = 0;
+    unsigned instances = 0;
+    int vertexCount = 0;
+    size_t capacity = 0;  // instances the instance buffer holds
+    std::vector<Instance> opaque;
+    std::vector<Instance> blended;
+  };
+
+  void Upload(Kind& kind, const std::vector<Instance>& list);
+
+  std::array<Kind, MeshRenderer::kPrimitiveCount> kinds_;
+  std::unique_ptr<GlProgram> program_;
+  int uViewProjection_ = -1, uCamera_ = -1, uForward_ = -1, uOrtho_ = -1, uLightDir_ = -1, uLight_ = -1,
+      uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1;
+  int lastInstances_ = 0;
+};

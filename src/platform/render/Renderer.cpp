@@ -1,0 +1,93 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Entity.h"
+#include "platform/math/Mat4.h"
+#include "platform/render/EffectBatch.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/InterfaceBatch.h"
+#include "platform/render/MeshBatch.h"
+#include "platform/render/RenderView.h"
+#include "platform/render/SkyPass.h"
+#include "platform/ui/InterfaceRoot.h"
+
+namespace {
+
+using Mode = InterfaceRoot::RenderMode;
+
+// The camera a ScreenCamera root is drawn by, or nullptr when it draws as an overlay.
+const Camera* DrawingCamera(const InterfaceRoot& root) {
+  if (root.renderMode != Mode::ScreenCamera) return nullptr;
+  const Camera* c = root.worldCamera.get();
+  return c != nullptr && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+bool IsOverlay(const InterfaceRoot& root) {
+  return root.renderMode == Mode::ScreenOverlay || (root.renderMode == Mode::ScreenCamera && DrawingCamera(root) == nullptr);
+}
+
+}  // namespace
+
+Renderer::Renderer()
+    : sky_(std::make_unique<SkyPass>()),
+      meshes_(std::make_unique<MeshBatch>()),
+      effects_(std::make_unique<EffectBatch>()),
+      atlas_(std::make_unique<GlyphAtlas>()),
+      interface_(std::make_unique<InterfaceBatch>(*atlas_)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Render(int width, int height) {
+  stats_ = {};
+  InterfaceRoot::LayoutAll();
+  effects_->Collect();
+  const auto& roots = InterfaceRoot::roots();
+  stats_.interfaceRoots = static_cast<int>(roots.size());
+
+  glViewport(0, 0, width, height);
+  glFrontFace(GL_CW);  // world axes are left-handed: outward faces wind clockwise on screen
+  glCullFace(GL_BACK);
+  glDepthMask(GL_TRUE);
+  const auto& cameras = Camera::allCameras();
+  if (cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* camera : cameras) {
+    const RenderView view = RenderView::Of(*camera, width, height);
+    switch (camera->clearFlags) {
+      case Camera::ClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        sky_->Draw(view);
+        break;
+      case Camera::ClearFlags::SolidColor: {
+        const Rgba c = camera->backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case Camera::ClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case Camera::ClearFlags::Nothing:
+        break;
+    }
+    meshes_->Draw(view);
+    stats_.meshInstances += meshes_->lastInstanceCount();
+    effects_->Draw(view);
+    stats_.particles += effects_->lastParticleCount();
+
+    for (const InterfaceRoot* root : roots)
+      if (root->renderMode == Mode::World && view.cullingMask.Contains(root->entity().layer())) interface_->Add(*root);
+    interface_->Flush(view.viewProjection, true);
+    for (const InterfaceRoot* root : roots)
+      if (DrawingCamera(*root) == camera) interface_->Add(*root);
+    interface_->Flush(view.viewProjection, false);
+    ++stats_.cameras;
+  }
+  for (const InterfaceRoot* root : roots)
+    if (IsOverlay(*root)) interface_->Add(*root);
+  interface_->Flush(Mat4::PixelSpace(static_cast<float>(width), static_cast<float>(height)), false);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+class EffectBatch;
+class GlyphAtlas;
+class InterfaceBatch;
+class MeshBatch;
+class SkyPass;
+
+// Draws one frame of the running scene into the bound framebuffer. It only
+// reads the scene: cameras, mesh renderers, emitters, lines and interface roots.
+//
+// Order of a frame:
+//   1. every interface root is laid out again, so this frame's changes show;
+//   2. each enabled camera in depth order (Camera::allCameras): its clear flags
+//      (skybox: the sky gradient; solid colour; depth only; nothing), then what
+//      its culling mask holds: meshes, particles and lines, World interface roots
+//      with depth against the scene, and the ScreenCamera roots it draws;
+//   3. ScreenOverlay roots (and ScreenCamera roots without a camera) over
+//      everything, in sort order.
+// With no camera at all the frame is cleared to black and only overlays draw.
+//
+// Needs a current OpenGL 3.3 core context for its whole life (Window or
+// GlContext). Its GL objects are made in the constructor and reused; buffers
+// only grow, so a warm scene creates nothing per frame.
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Render(int width, int height);
+
+  // What the last frame drew (tests, benchmarks, the window title).
+  struct Stats {
+    int cameras = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int interfaceRoots = 0;
+  };
+  const Stats& stats() const { return stats_; }
+  GlyphAtlas& atlas() { return *atlas_; }
+
+ private:
+  std::unique_ptr<SkyPass> sky_;
+  std::unique_ptr<MeshBatch> meshes_;
+  std::unique_ptr<EffectBatch> effects_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::unique_ptr<InterfaceBatch> interface_;
+  Stats stats_;
+};
