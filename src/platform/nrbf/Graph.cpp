@@ -1,10 +1,42 @@
 #include "platform/nrbf/Graph.h"
 
+#include <array>
+#include <deque>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace nrbf {
+
+namespace {
+
+// Objects in the order they were added, never moving. The first kInline sit inside, so the
+// small graphs of a save cost no allocation of their own; the rest go to a deque made on
+// first need.
+template <typename T, std::size_t kInline>
+class Slab {
+ public:
+  T& add(T value) {
+    if (size_ < kInline) return first_[size_++].emplace(std::move(value));
+    if (!rest_) rest_ = std::make_unique<std::deque<T>>();
+    ++size_;
+    return rest_->emplace_back(std::move(value));
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::array<std::optional<T>, kInline> first_;
+  std::unique_ptr<std::deque<T>> rest_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+struct Graph::Storage {
+  Slab<ClassObject, 8> classes;
+  Slab<ArrayObject, 2> arrays;
+};
 
 Graph::Graph() = default;
 Graph::~Graph() = default;
@@ -20,21 +52,21 @@ std::size_t Graph::classCount() const { return storage_ ? storage_->classes.size
 std::size_t Graph::arrayCount() const { return storage_ ? storage_->arrays.size() : 0; }
 
 ClassObject& Graph::addClass(std::shared_ptr<const ClassLayout> layout) {
-  ClassObject& object = storage().classes.emplace_back();
+  ClassObject object;
   object.values.resize(layout ? layout->members.size() : 0);
   object.layout = std::move(layout);
-  return object;
+  return storage().classes.add(std::move(object));
 }
 
 ArrayObject& Graph::addArray(TypeInfo elementType, std::size_t length) {
-  ArrayObject& array = storage().arrays.emplace_back();
+  ArrayObject array;
   array.lengths.push_back(static_cast<std::int32_t>(length));
   array.elementType = std::move(elementType);
   array.elements.resize(length);
-  return array;
+  return storage().arrays.add(std::move(array));
 }
 
-ArrayObject& Graph::addArray(ArrayObject array) { return storage().arrays.emplace_back(std::move(array)); }
+ArrayObject& Graph::addArray(ArrayObject array) { return storage().arrays.add(std::move(array)); }
 
 namespace {
 

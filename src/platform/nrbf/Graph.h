@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,12 +43,9 @@ class Graph {
   Value root;
 
  private:
-  // Deques keep objects in place as they are added. They sit behind one pointer because
-  // moving a deque allocates, and a Graph is moved out of every read.
-  struct Storage {
-    std::deque<ClassObject> classes;
-    std::deque<ArrayObject> arrays;
-  };
+  // Where the objects live (see Graph.cpp). Behind one pointer, so moving a Graph out of a
+  // read costs nothing and the objects never move.
+  struct Storage;
   Storage& storage();
 
   std::unique_ptr<Storage> storage_;

@@ -12,6 +12,14 @@ namespace nrbf {
 
 Value Value::fromBits(PrimitiveType type, std::uint64_t bits) {
   if (type == PrimitiveType::Decimal) return decimal(std::string());  // a Decimal has no bits
+  // Keep only what the wire carries, so equal values compare equal after a round trip.
+  if (type == PrimitiveType::Boolean) {
+    bits = bits != 0 ? 1 : 0;
+  } else if (type == PrimitiveType::Char) {
+    bits &= 0xFFFF;
+  } else if (const std::size_t size = fixedSize(type); size > 0 && size < 8) {
+    bits &= (std::uint64_t{1} << (8 * size)) - 1;
+  }
   Value value;
   value.kind_ = Kind::Primitive;
   value.primitive_ = type;

@@ -41,7 +41,8 @@ class Value {
   static Value dateTime(std::uint64_t raw);
   // Decimal travels as its invariant-culture text ("12.50"); the text is kept as written.
   static Value decimal(std::string text);
-  // Any primitive but Decimal from its wire bits, zero-extended to 64 bits.
+  // Any primitive but Decimal from its wire bits; bits past the wire width are dropped and a
+  // Boolean is 0 or 1.
   static Value fromBits(PrimitiveType type, std::uint64_t bits);
   static Value string(std::string text);
   static Value string(std::shared_ptr<const std::string> text);
