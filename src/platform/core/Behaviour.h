@@ -77,3 +77,6 @@ class Behaviour : public Object {
   size_t slot_ = 0;  // index in the engine's behaviour list
   std::vector<Subscription> subscriptions_;
 };
+
+// Behaviour::Get needs the whole Entity; every user of a behaviour gets it.
+#include "platform/core/Entity.h"  // IWYU pragma: export

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/EventHook.h"
+
+class NetworkReachability;
+
+namespace StandardAssets {
+
+// Watches network reachability every frame: onConnection fires on every frame
+// with a network; onNoConnection after showInSeconds of game time without one,
+// then again every showInSeconds.
+class ConnectionChecker : public Behaviour {
+ public:
+  static inline ConnectionChecker* instance = nullptr;
+  int showInSeconds = 30;
+  EventHook onConnection;
+  EventHook onNoConnection;
+
+  void Connection();
+  void NoConnection();
+  bool connection() const { return connection_; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  NetworkReachability* reachability_ = nullptr;
+  bool connection_ = false;
+  float t_ = 0.0f;
+};
+
+}  // namespace StandardAssets

@@ -1,0 +1,223 @@
+#include "framework/SA.h"
+
+#include <filesystem>
+
+#include "framework/AdScript.h"
+#include "framework/EventScript.h"
+#include "framework/FadeScript.h"
+#include "framework/Initialize.h"
+#include "framework/LoadScript.h"
+#include "framework/SaveFile.h"
+#include "gameflow/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/services/Haptics.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataDirectory.h"
+#include "ui/PanelManager.h"
+
+namespace StandardAssets {
+
+namespace {
+
+std::string& DataDirectoryOverride() {
+  static std::string dir;
+  return dir;
+}
+
+// The defaults stand in when the resources hold no settings asset.
+std::unique_ptr<SettingsData>& DefaultSettings() {
+  static std::unique_ptr<SettingsData> settings;
+  return settings;
+}
+
+PanelManager* Panels() {
+  if (PanelManager::manager == nullptr) Log::Warning("SA: no PanelManager in the scene to switch panels");
+  return PanelManager::manager;
+}
+
+}  // namespace
+
+void SA::Awake() { instance = this; }
+
+void SA::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void SA::SetIsGame(bool value) {
+  Hide::Log(value ? "IsGame set true" : "IsGame set false");
+  isGame_ = value;
+}
+
+void SA::StartGame(bool openPanel) {
+  if (IsGame()) {
+    Hide::Log("Game already started");
+    return;
+  }
+  SetIsGame(true);
+  onStart.Raise();
+  if (openPanel)
+    if (PanelManager* panels = Panels()) {
+      panels->Activate(PanelType::menu, false);
+      panels->Activate(PanelType::game, true);
+    }
+}
+
+void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
+  if (!IsGame() && !forceEnd) {
+    Hide::Log("SA.IsGame is false.");
+    return;
+  }
+  SetIsGame(false);
+  onEnd.Raise(win);
+  if (win) {
+    SaveData->level += 1;
+    Save();
+  }
+  if (!openPanel) return;
+  if (delay == 0.0f) {
+    if (PanelManager* panels = Panels()) win ? panels->WinPanel() : panels->LosePanel();
+    return;
+  }
+  if (instance != nullptr) instance->StartRoutine(instance->EndDelay(delay, win));
+}
+
+Routine SA::EndDelay(float delay, bool win) {
+  if (delay > 0.0f) co_await WaitRealtime{delay};
+  if (PanelManager* panels = Panels()) win ? panels->WinPanel() : panels->LosePanel();
+}
+
+void SA::ReloadScene(int sceneIndex) {
+  FadeScript::StartFade(true, [sceneIndex] {
+    EventScript::NextScene();
+    LoadScene(sceneIndex);
+  });
+}
+
+void SA::LoadScene(int sceneIndex) { Engine::Get().scenes().LoadScene(sceneIndex); }
+
+void SA::Save() {
+  if (Settings != nullptr && !Settings->loadSettings.loadSaveData) return;
+  if (!SaveData) SaveData = std::make_unique<StandardAssets::SaveData>();
+  // Written through a temporary file and a rename: a crash or a full disk while
+  // writing leaves the previous save whole.
+  std::string error;
+  std::vector<uint8_t> bytes = SaveFile::Encode(*SaveData);
+  if (!AtomicFile::Replace(Hide::savePath(), bytes, &error))
+    Log::Error("SA: The save file could not be written: " + error);
+}
+
+void SA::PlayHaptic(HapticTypes haptic) {
+  if (!GameManager::canPlayHaptic) return;
+  GameManager::canPlayHaptic = false;
+  if (haptic == HapticTypes::None) return;
+  if (Engine* e = Engine::Current())
+    if (Haptics* haptics = e->FindSubsystem<Haptics>()) haptics->Play(static_cast<Haptics::Type>(haptic));
+}
+
+Routine SA::Timer(float seconds, std::function<void()> action) {
+  co_await WaitRealtime{seconds};
+  if (action) action();
+}
+
+int SA::GetLevel() { return SaveData ? SaveData->level : 0; }
+
+void SA::ResetForTests() {
+  instance = nullptr;
+  Init = nullptr;
+  Settings = nullptr;
+  SaveData.reset();
+  TextSettingsData = nullptr;
+  onStart.Clear();
+  onEnd.Clear();
+  isGame_ = false;
+  DefaultSettings().reset();
+  DataDirectoryOverride().clear();
+  LoadScript::ResetForTests();
+}
+
+// ---- boot -------------------------------------------------------------------
+
+void SA::Hide::SetDataDirectory(std::string directory) { DataDirectoryOverride() = std::move(directory); }
+
+const std::string& SA::Hide::savePath() {
+  // Fixed on first use: the data directory for the whole app start.
+  static std::string path;
+  static std::string forDirectory = "\x01";
+  if (forDirectory != DataDirectoryOverride()) {
+    forDirectory = DataDirectoryOverride();
+    DataDirectory dir = DataDirectory::Open(forDirectory);
+    if (!dir.ok()) ::Log::Error("SA: no data directory for the save file: " + dir.error());
+    path = dir.path() + "/save.data";
+  }
+  return path;
+}
+
+void SA::Hide::Initialize() {
+  Load();
+  Engine& engine = Engine::Get();
+  engine.vSyncCount = 0;
+  engine.targetFrameRate = 60;
+  Entity& boot = Init->entity();
+  boot.Add<LoadScript>();
+  boot.Add<EventScript>();
+  boot.Add<AdScript>();
+  boot.Add<Development>();
+  boot.Add<OtherSettings>();
+  boot.Add<SDKScript>();
+  boot.Add<SA>();
+  Init->StartRoutine(Timer(0.25f, [] { LoadScript::AddLoadOperation(false, "Init"); }));
+}
+
+void SA::Hide::Load() {
+  LoadSettings();
+  if (!Settings->loadSettings.loadSaveData) {
+    SaveData = std::make_unique<StandardAssets::SaveData>();
+    return;
+  }
+  if (!SaveData) SaveData = std::make_unique<StandardAssets::SaveData>();
+  const std::string& path = savePath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    SaveData = std::make_unique<StandardAssets::SaveData>();
+    return;
+  }
+  std::string error;
+  auto record = std::make_unique<StandardAssets::SaveData>();
+  std::optional<std::vector<uint8_t>> bytes = AtomicFile::Read(path, &error);
+  if (!bytes) {
+    ::Log::Warning("SA: The save file could not be read (" + error + "); starting from the defaults");
+    SaveData = std::move(record);
+    return;
+  }
+  if (auto problem = SaveFile::Decode(*bytes, *record)) {
+    // Keep the unreadable file aside so the next save does not destroy it.
+    std::string aside = path + ".unreadable";
+    std::filesystem::rename(path, aside, ec);
+    ::Log::Warning("SA: The save file is unreadable (" + problem->message + " at byte " +
+                   std::to_string(problem->offset) + "); starting from the defaults, the file is kept as " + aside);
+    SaveData = std::make_unique<StandardAssets::SaveData>();
+    return;
+  }
+  SaveData = std::move(record);
+}
+
+void SA::Hide::LoadSettings() {
+  LoadSettingsData();
+  SA::TextSettingsData = Settings->uiSettings.textStyles;
+}
+
+void SA::Hide::LoadSettingsData() {
+  Settings = Resources::Load<SettingsData>("SettingsData");
+  if (Settings != nullptr) return;
+  DefaultSettings() = std::make_unique<SettingsData>();
+  Settings = DefaultSettings().get();
+}
+
+void SA::Hide::Log(std::string_view message) { ::Log::Dev(::Log::Level::Info, message); }
+void SA::Hide::LogWarning(std::string_view message) { ::Log::Dev(::Log::Level::Warning, message); }
+void SA::Hide::LogError(std::string_view message) { ::Log::Dev(::Log::Level::Error, message); }
+
+}  // namespace StandardAssets

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/SaveData.h"
+#include "framework/SettingsData.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+
+class TextSettingsData;
+
+namespace StandardAssets {
+
+class Initialize;
+
+// The app framework's facade: the run state, the start and end of runs with
+// their events, saving, scene changes, haptics and a real-time timer. Its static
+// members live for the whole app; the one behaviour instance sits on the
+// persistent boot entity and only runs the delayed end of a run.
+class SA : public Behaviour {
+ public:
+  enum class HapticTypes : int32_t {
+    Selection = 0,
+    Success = 1,
+    Warning = 2,
+    Failure = 3,
+    LightImpact = 4,
+    MediumImpact = 5,
+    HeavyImpact = 6,
+    None = 7,
+  };
+
+  static inline SA* instance = nullptr;
+  static inline StandardAssets::Initialize* Init = nullptr;
+  // The settings asset loaded at boot (the resource, or defaults owned here).
+  static inline SettingsData* Settings = nullptr;
+  // The progress record; never empty after boot.
+  static inline std::unique_ptr<StandardAssets::SaveData> SaveData;
+  static inline ::TextSettingsData* TextSettingsData = nullptr;
+
+  // Raised when a run starts, and when it ends (true for a win). Only
+  // ReloadScene empties them.
+  static inline Event<> onStart;
+  static inline Event<bool> onEnd;
+
+  static bool IsGame() { return isGame_; }
+  // Writes the development log line "IsGame set true/false" first.
+  static void SetIsGame(bool value);
+
+  static void StartGame(bool openPanel);
+  static void EndGame(bool win, float delay, bool forceEnd, bool openPanel);
+  // Fades to black, empties the run events, then loads the scene.
+  static void ReloadScene(int sceneIndex);
+  // Loads the scene at once: no fade, events kept.
+  static void LoadScene(int sceneIndex);
+  static void Save();
+  static void PlayHaptic(HapticTypes haptic);
+  // Waits `seconds` of real time, then runs action (if any). The caller starts
+  // it on one of its own behaviours.
+  static Routine Timer(float seconds, std::function<void()> action);
+  static int GetLevel();
+
+  // Boot and loading operations, and the framework's development log.
+  class Hide {
+   public:
+    // The persistent data directory followed by "/save.data", fixed on first use.
+    static const std::string& savePath();
+    // Where the persistent data directory is; set by the app before boot.
+    static void SetDataDirectory(std::string directory);
+    static void Initialize();
+    static void Load();
+    static void LoadSettings();
+    static void LoadSettingsData();
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+  };
+
+  // Back to the state of a fresh app start (tests, and the app between runs of a tool).
+  static void ResetForTests();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  Routine EndDelay(float delay, bool win);
+  static inline bool isGame_ = false;
+};
+
+}  // namespace StandardAssets

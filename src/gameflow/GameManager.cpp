@@ -1,0 +1,109 @@
+#include "gameflow/GameManager.h"
+
+#include "framework/EventScript.h"
+#include "framework/SA.h"
+#include "gameflow/LevelSpawnManager.h"
+#include "platform/core/Time.h"
+
+using StandardAssets::EventScript;
+using StandardAssets::SA;
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+  Own(SA::onStart.Subscribe([this] { GameStart(); }));
+  Own(SA::onEnd.Subscribe([this](bool win) { GameEnd(win); }));
+  onStart.Raise();
+}
+
+void GameManager::Update() {
+  if (canPlayHaptic) return;
+  hapticTime += Time::deltaTime();
+  if (hapticTime >= 0.1f) {
+    canPlayHaptic = true;
+    hapticTime = 0.0f;
+  }
+}
+
+void GameManager::Play() {
+  SA::StartGame(true);
+  // The HUD, the convoy and the stage director start here once they exist, and
+  // the merge grid is hidden.
+  onPlay.Raise();
+}
+
+void GameManager::Win() {
+  SA::SaveData->levelLost = false;
+  SA::EndGame(true, 0.0f, false, true);
+  onEnd.Raise();
+  onWin.Raise();
+}
+
+void GameManager::Lose() {
+  SA::SaveData->levelLost = true;
+  SA::EndGame(false, 0.0f, false, true);
+  onEnd.Raise();
+  onLose.Raise();
+}
+
+void GameManager::GameStart() { EventLevelStart(); }
+
+void GameManager::GameEnd(bool win) {
+  SA::Save();
+  EventLevelEnd(win);
+}
+
+// The level selection computes these before the first frame; without one in the
+// scene the level counts as the first pass of the saved index.
+int GameManager::LevelNumber() const {
+  return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->levelNumber : SA::SaveData->level + 1;
+}
+int GameManager::LevelName() const { return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->levelName : 0; }
+int GameManager::Loops() const { return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->loops : 0; }
+
+void GameManager::EventLevelStart() {
+  SA::SaveData->levelStarts += 1;
+  EventScript::Params map;
+  map.Add("level_number", LevelNumber());
+  map.Add("level_name", LevelName());
+  map.Add("level_count", SA::SaveData->levelStarts);
+  map.Add("level_loop", Loops() + 1);
+  map.Add("level_random", "False");
+  map.Add("level_type", "normal");
+  EventScript::LevelStart(map);
+  EventScript::LevelStart(EventScript::PaddedName("levelStart_", LevelNumber()));
+}
+
+void GameManager::EventLevelEnd(bool win) {
+  EventScript::Params map;
+  map.Add("level_number", LevelNumber());
+  map.Add("level_name", LevelName());
+  map.Add("level_count", SA::SaveData->levelStarts);
+  map.Add("level_loop", Loops() + 1);
+  map.Add("result", win ? "win" : "lose");
+  map.Add("continue", 0);
+  map.Add("level_random", "False");
+  map.Add("level_type", "normal");
+  map.Add("progress", 100);
+  EventScript::LevelEnd(map);
+  EventScript::LevelEnd(LevelNumber(), win);
+}
+
+void GameManager::EventTutorial(const std::string& step) {
+  EventScript::Params map;
+  map.Add("level_number", LevelNumber());
+  map.Add("step_name", step);
+  EventScript::CustomEvent("tutorial", map);
+  EventScript::CustomEvent("tutorial");
+}
+
+void GameManager::EventCustomExample() {
+  EventScript::Params map;
+  map.Add("level_number", LevelNumber());
+  EventScript::CustomEvent("exampleEventName", map);
+  EventScript::CustomEvent("exampleEventName");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+
+// The game-phase controller of the game scene: turns the start button into a
+// run, the boss's death into a win and the loss of the last car into a defeat,
+// and announces each phase. At the end of a run onEnd comes first, then onWin
+// or onLose. It also reopens the haptic gate 0.1 s of game time after a haptic.
+class GameManager : public Behaviour {
+ public:
+  static inline GameManager* instance = nullptr;
+  static inline Event<> onStart;
+  static inline Event<> onPlay;
+  static inline Event<> onEnd;
+  static inline Event<> onWin;
+  static inline Event<> onLose;
+  // True when a haptic may play; a haptic request closes it.
+  static inline bool canPlayHaptic = false;
+
+  float hapticTime = 0.0f;
+
+  void Play();
+  void Win();
+  void Lose();
+  void GameStart();
+  void GameEnd(bool win);
+  void EventLevelStart();
+  void EventLevelEnd(bool win);
+  void EventTutorial(const std::string& step);
+  void EventCustomExample();
+
+ protected:
+  void Awake() override;
+  // Hooks the framework's run events, then raises onStart.
+  void Start() override;
+  // The haptic gate.
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  int LevelNumber() const;
+  int LevelName() const;
+  int Loops() const;
+};

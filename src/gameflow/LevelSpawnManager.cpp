@@ -1,0 +1,64 @@
+#include "gameflow/LevelSpawnManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/SA.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Template.h"
+
+using StandardAssets::SA;
+
+void LevelSpawnManager::Awake() { scr = this; }
+
+void LevelSpawnManager::OnDestroy() {
+  if (scr == this) scr = nullptr;
+  currentLevel = nullptr;
+}
+
+void LevelSpawnManager::Start() {
+  ComputeValues();
+  SpawnLevel();
+}
+
+void LevelSpawnManager::ComputeValues() {
+  const int level = SA::SaveData->level;
+  levelNumber = level + 1;
+  for (int i = 1; i <= std::max(levelCount, 1); ++i) lvlList_.push_back(i);
+  if (level < static_cast<int>(lvlList_.size())) return;
+  for (int tutorial : tutorialLevels) {
+    auto it = std::find(lvlList_.begin(), lvlList_.end(), tutorial);
+    if (it != lvlList_.end()) lvlList_.erase(it);
+  }
+  looped_ = true;
+  const int size = static_cast<int>(lvlList_.size());
+  loops = size == 0 ? 0 : (level - static_cast<int>(tutorialLevels.size())) / size;
+}
+
+void LevelSpawnManager::SpawnLevel() {
+  if (!spawn) return;
+  const Template* chosen = nullptr;
+  if (openThis && openThisLevel != nullptr) {
+    chosen = openThisLevel;
+  } else {
+    const int size = static_cast<int>(lvlList_.size());
+    int i = SA::SaveData->level - (looped_ ? static_cast<int>(tutorialLevels.size()) : 0);
+    // A negative index (only reachable through the developer panel) has no
+    // template position: play nothing rather than guess.
+    if (size == 0 || i < 0) {
+      Log::Warning("LevelSpawnManager: no level template for level index " + std::to_string(SA::SaveData->level));
+      return;
+    }
+    levelName = lvlList_[static_cast<size_t>(i % size)];
+    std::string name = "Levels/Level " + std::to_string(levelName);
+    chosen = Resources::Load<Template>(name);
+    if (chosen == nullptr) {
+      Log::Error("LevelSpawnManager: no template named \"" + name + "\"");
+      return;
+    }
+  }
+  obj_ = chosen;
+  currentLevel = &Engine::Get().Instantiate(*obj_);
+}

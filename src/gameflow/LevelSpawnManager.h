@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+
+class Entity;
+struct Template;
+
+// Turns the saved level index into the level template to play and instantiates
+// it: levels in ascending order, then loops over them without the tutorial levels.
+class LevelSpawnManager : public Behaviour {
+ public:
+  static inline LevelSpawnManager* scr = nullptr;
+  static inline Entity* currentLevel = nullptr;
+
+  int levelCount = 1;
+  std::vector<int> tutorialLevels;
+  bool openThis = false;
+  const Template* openThisLevel = nullptr;
+  bool spawn = true;
+
+  int levelNumber = 0;
+  int levelName = 0;
+  int loops = 0;
+
+ protected:
+  void Awake() override;
+  // Value computation, then spawning.
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void ComputeValues();
+  void SpawnLevel();
+
+  std::vector<int> lvlList_;
+  bool looped_ = false;
+  const Template* obj_ = nullptr;
+};

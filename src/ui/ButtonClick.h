@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/EventHook.h"
+#include "platform/input/PointerHandlers.h"
+#include "platform/math/Vec3.h"
+
+class Node;
+
+// A pressable interface button: it squashes to 87.5 % while held, springs back
+// on release, and on a click invokes onClick and plays a light haptic tick.
+class ButtonClick : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+ public:
+  // Fires at most once in its life.
+  bool singleClick = false;
+  // Fires on press instead of on click.
+  bool callOnHold = false;
+  EventHook onClick;
+
+  bool startAnimate = false;
+  bool animateUp = false;
+  Node* tr = nullptr;
+  Vec3 currentScale = Vec3::one();
+  bool firstDown = false;
+
+  void OnPointerDown(const PointerEventData& data) override;
+  void OnPointerUp(const PointerEventData& data) override;
+  void OnPointerClick(const PointerEventData& data) override;
+
+ protected:
+  void OnEnable() override { firstDown = false; }
+  void Start() override;
+  // The squash, in unscaled time, after every Update.
+  void LateUpdate() override;
+
+ private:
+  void CallFunction();
+  bool clickedOnce_ = false;
+};

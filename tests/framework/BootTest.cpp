@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "framework/AdScript.h"
+#include "framework/EventScript.h"
+#include "framework/Initialize.h"
+#include "framework/LoadFillBar.h"
+#include "framework/SaveFile.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "support/FrameworkFixture.h"
+
+using namespace StandardAssets;
+
+namespace {
+
+class Boot : public FrameworkFixture {
+ protected:
+  int gameLoads = 0;
+  UiImage* bar = nullptr;
+  bool withBar = false;
+
+  void SetUp() override {
+    FrameworkFixture::SetUp();
+    engine->scenes().Register(0, "Boot", [this](Scene& s) {
+      s.CreateEntity("Initialize").Add<Initialize>();
+      AddFade(s);
+      if (withBar) {
+        Entity& e = s.CreateEntity("Bar");
+        bar = &e.Add<UiImage>();
+        e.Add<LoadFillBar>().fillImage = bar;
+      }
+    });
+    engine->scenes().Register(1, "Game", [this](Scene& s) {
+      ++gameLoads;
+      AddFade(s);
+      s.CreateEntity("Initialize copy").Add<Initialize>();
+    });
+  }
+  void UseSettings(SettingsData::LoadSettings::LoadingType type, SettingsData::LoadSettings::LoadingStyle style) {
+    SettingsData s;
+    s.loadSettings.loadingType = type;
+    s.loadSettings.loadingStyle = style;
+    Resources::Add<SettingsData>("SettingsData", s);
+  }
+  float SecondsUntilGame() {
+    float t = 0;
+    while (engine->scenes().activeScene().buildIndex() != 1 && t < 10.0f) {
+      engine->Step(1.0f / 60.0f);
+      t += 1.0f / 60.0f;
+    }
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST_F(Boot, OnePersistentBootEntityCarriesTheEightBehavioursInOrder) {
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  ASSERT_NE(SA::Init, nullptr);
+  Entity& boot = SA::Init->entity();
+  EXPECT_EQ(boot.scene(), &engine->scenes().persistentScene());
+  std::vector<const std::type_info*> kinds;
+  for (auto& b : boot.behaviours()) kinds.push_back(&typeid(*b));
+  const std::vector<const std::type_info*> expected = {&typeid(Initialize), &typeid(LoadScript), &typeid(EventScript),
+                                                       &typeid(AdScript),   &typeid(Development), &typeid(OtherSettings),
+                                                       &typeid(SDKScript),  &typeid(SA)};
+  EXPECT_EQ(kinds, expected);
+  // No settings asset: the defaults, and no file was needed.
+  EXPECT_TRUE(SA::Settings->loadSettings.loadSaveData);
+  EXPECT_FLOAT_EQ(SA::Settings->otherSettings.fadeTime, 0.375f);
+  EXPECT_EQ(SA::SaveData->coins, 50);
+  EXPECT_TRUE(social->initialised());
+  EXPECT_TRUE(analytics->initialised());
+  EXPECT_EQ(engine->targetFrameRate, 60);
+  EXPECT_EQ(engine->vSyncCount, 0);
+
+  // The direct loader: 0.25 s hold, then the 0.375 s fade to black, then the game.
+  float t = SecondsUntilGame();
+  EXPECT_GE(t, 0.25f + 0.375f);
+  EXPECT_LT(t, 0.25f + 0.375f + 0.1f);
+  EXPECT_EQ(gameLoads, 1);
+  // The game scene's own Initialize removes itself; the boot entity stays.
+  Frames(2);
+  EXPECT_EQ(engine->Find("Initialize copy", true), nullptr);
+  EXPECT_EQ(&SA::Init->entity(), &boot);
+  EXPECT_FLOAT_EQ(LoadScript::GetLoadProgress(), 1.0f);
+}
+
+TEST_F(Boot, ColdStartInAnotherSceneGoesToTheBootSceneFirst) {
+  engine->scenes().LoadScene(1);
+  Frames(2);
+  EXPECT_EQ(engine->scenes().activeScene().buildIndex(), 0);
+  EXPECT_NE(SA::Init, nullptr);
+}
+
+TEST_F(Boot, AsyncLoaderSwitchesOnlyAfterEverythingIsReleasedAndTheScreenIsBlack) {
+  UseSettings(SettingsData::LoadSettings::LoadingType::async, SettingsData::LoadSettings::LoadingStyle::loadingScreen);
+  withBar = true;
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(LoadScript::GetLoadProgress(), 0.0f);  // nothing loads during the fade-in
+  Frames(25);                                             // fade-in over: the load starts, held
+  Frames(2);
+  EXPECT_FLOAT_EQ(LoadScript::GetLoadProgress(), 1.0f);
+  EXPECT_EQ(engine->scenes().activeScene().buildIndex(), 0);
+  // Then the bar fills in about 1.26 s, releases, and the fade to black runs.
+  EXPECT_TRUE(StepUntil([&] { return bar->fillAmount() == 1.0f; }, 2.0f));
+  EXPECT_EQ(engine->scenes().activeScene().buildIndex(), 0);
+  EXPECT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 1.0f));
+  EXPECT_EQ(gameLoads, 1);
+}
+
+TEST_F(Boot, AsyncLoaderStillReachesTheGameWhenEverythingIsReleasedDuringTheFadeIn) {
+  // Black style: the bar releases at once, the boot hold after 0.25 s, both
+  // before the 0.375 s fade-in has ended and the load would have started.
+  UseSettings(SettingsData::LoadSettings::LoadingType::async, SettingsData::LoadSettings::LoadingStyle::black);
+  withBar = true;
+  engine->scenes().LoadScene(0);
+  EXPECT_LT(SecondsUntilGame(), 1.0f);
+  EXPECT_EQ(gameLoads, 1);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f);  // the black style never moves the bar
+}
+
+TEST_F(Boot, LoadingBarCases) {
+  // Direct loading with the loading screen: the bar fills in about 1.26 s and
+  // holds the scene until then.
+  UseSettings(SettingsData::LoadSettings::LoadingType::directly, SettingsData::LoadSettings::LoadingStyle::loadingScreen);
+  withBar = true;
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  EXPECT_EQ(LoadScript::loadOperations(), 2);  // Init and Fill Bar
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f);
+  Frames(60);
+  EXPECT_GT(bar->fillAmount(), 0.0f);
+  EXPECT_LT(bar->fillAmount(), 1.0f);
+  EXPECT_TRUE(StepUntil([&] { return LoadScript::loadOperations() == 0; }, 1.0f));
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+}
+
+TEST_F(Boot, LoadingBarWithoutImageLogsAndNeverHoldsLoading) {
+  engine->scenes().Register(0, "Boot", [](Scene& s) {
+    s.CreateEntity("Initialize").Add<Initialize>();
+    AddFade(s);
+    s.CreateEntity("Bar").Add<LoadFillBar>();
+  });
+  LogCapture log;
+  engine->scenes().LoadScene(0);
+  Frames(2);
+  EXPECT_TRUE(log.Contains("SA: Set fillImage in Load Scene."));
+  EXPECT_EQ(LoadScript::loadOperations(), 1);  // only the boot hold
+}
+
+TEST_F(Boot, UnreadableSaveIsSetAsideAndBootGoesOnWithTheDefaults) {
+  std::string path = data.str() + "/save.data";
+  ASSERT_TRUE(AtomicFile::Replace(path, std::string_view("not a save file at all")));
+  LogCapture log;
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  EXPECT_EQ(SA::SaveData->coins, 50);
+  EXPECT_TRUE(log.Contains("at byte 0"));
+  EXPECT_FALSE(AtomicFile::Exists(path));
+  auto aside = AtomicFile::Read(path + ".unreadable");
+  ASSERT_TRUE(aside);
+  EXPECT_EQ(std::string(aside->begin(), aside->end()), "not a save file at all");
+}
+
+TEST_F(Boot, ASavedRecordIsReadBack) {
+  SaveData record;
+  record.level = 6;
+  record.coins = 999;
+  record.cars.Add(3);
+  ASSERT_TRUE(AtomicFile::Replace(data.str() + "/save.data", SaveFile::Encode(record)));
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  EXPECT_EQ(SA::SaveData->level, 6);
+  EXPECT_EQ(SA::SaveData->coins, 999);
+  EXPECT_EQ(SA::SaveData->cars.ToVector(), (std::vector<int32_t>{3}));
+}
