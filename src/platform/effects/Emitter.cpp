@@ -22,14 +22,19 @@ constexpr float kMinimumLifetimeSeconds = 0.001f;
 
 }  // namespace
 
-void Emitter::Awake() {
+void Emitter::Prepare() {
   if (maxParticles < 0) {
     Log::Warning("Emitter on '" + entity().name() + "': maxParticles " + std::to_string(maxParticles) +
                  " is negative; it emits nothing");
     maxParticles = 0;
   }
-  particles_.assign(static_cast<size_t>(maxParticles), Particle{});
-  motion_.assign(static_cast<size_t>(maxParticles), Motion{});
+  if (capacity() != maxParticles) {
+    particles_.resize(static_cast<size_t>(maxParticles));
+    motion_.resize(static_cast<size_t>(maxParticles));
+    particles_.shrink_to_fit();
+    motion_.shrink_to_fit();
+    count_ = std::min(count_, maxParticles);
+  }
   if (durationSeconds < kMinimumCycleSeconds) {
     Log::Warning("Emitter on '" + entity().name() + "': durationSeconds " + std::to_string(durationSeconds) +
                  " is too short; using " + std::to_string(kMinimumCycleSeconds));
@@ -37,9 +42,17 @@ void Emitter::Awake() {
   }
   std::sort(colourOverLife.begin(), colourOverLife.end(),
             [](const ColourKey& a, const ColourKey& b) { return a.time < b.time; });
-  uint32_t seed = randomSeed != 0 ? randomSeed : Random::NextUInt();
-  rng_ = seed != 0 ? seed : 0x6D2B79F5u;  // xorshift must not start at 0
+  // A seed given in set-up wins; without one, the first Prepare draws one.
+  if (randomSeed != 0 ? randomSeed != seed_ : seed_ == 0) {
+    seed_ = randomSeed != 0 ? randomSeed : Random::NextUInt();
+    if (seed_ == 0) seed_ = 0x6D2B79F5u;  // xorshift must not start at 0
+    rng_ = seed_;
+  }
 }
+
+void Emitter::Awake() { Prepare(); }
+
+void Emitter::Start() { Prepare(); }
 
 void Emitter::OnEnable() {
   if (playOnAwake) PlaySelf();

@@ -21,8 +21,9 @@
 // emission at once (and, on request, clears the particles); particles already
 // alive finish their lives either way.
 //
-// Capacity: the particle buffer holds maxParticles and is made when the emitter
-// wakes; nothing is allocated after that. When the buffer is full, particles
+// Capacity: the particle buffer holds maxParticles. It is made when the emitter
+// wakes and fitted again in Start (so set-up done right after Add on a live
+// entity still counts); nothing is allocated after that. When the buffer is full, particles
 // that should be born are not (emission goes on as slots free up).
 //
 // Hooks: OnEnable plays it when playOnAwake is set. LateUpdate ages, moves and
@@ -58,8 +59,9 @@ class Emitter : public Behaviour {
     Rgba colour;
   };
 
-  // Set-up, as an effect template would set it. maxParticles is read when the
-  // emitter wakes; the rest may change at any time.
+  // Set-up, as an effect template would set it. maxParticles, randomSeed and
+  // the order of colourOverLife are taken when the emitter wakes and again in
+  // Start; the rest may change at any time.
   int maxParticles = 100;
   float durationSeconds = 5.0f;
   bool looping = true;
@@ -109,6 +111,7 @@ class Emitter : public Behaviour {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void LateUpdate() override;
   void OnDisable() override;
 
@@ -121,6 +124,7 @@ class Emitter : public Behaviour {
     float startSize = 1.0f;
   };
 
+  void Prepare();
   void PlaySelf();
   void StopSelf(StopMode mode);
   template <class Fn>
@@ -142,5 +146,6 @@ class Emitter : public Behaviour {
   bool emitting_ = false;
   float time_ = 0.0f;
   float rateCarry_ = 0.0f;  // fraction of a particle owed by the rate
+  uint32_t seed_ = 0;  // the seed rng_ started from; 0 before the first Prepare
   uint32_t rng_ = 1;
 };

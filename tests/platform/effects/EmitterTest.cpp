@@ -176,6 +176,23 @@ TEST(Emitter, AFullBufferDropsNewParticlesAndNeverGrows) {
   EXPECT_EQ(e.particles().data(), storage);
 }
 
+TEST(Emitter, SetUpRightAfterAddOnALiveEntityCountsFromItsFirstFrame) {
+  auto firstX = [](uint32_t seed) {
+    Engine engine;
+    Emitter& e = engine.CreateEntity("smoke").Add<Emitter>();  // wakes at once, with the defaults
+    e.maxParticles = 7;
+    e.randomSeed = seed;
+    e.shape = Emitter::Shape::Sphere;
+    e.ratePerSecond = 1000.0f;
+    engine.Step(kStep);
+    EXPECT_EQ(e.capacity(), 7);
+    EXPECT_EQ(e.particleCount(), 7);
+    return e.particles()[0].position.x;
+  };
+  EXPECT_EQ(firstX(5), firstX(5));
+  EXPECT_NE(firstX(5), firstX(6));
+}
+
 TEST(Emitter, ShapesPlaceAndAimParticlesInWorldSpace) {
   struct Case {
     Emitter::Shape shape;
