@@ -55,9 +55,10 @@ InterfaceRoot::~InterfaceRoot() { MarkStructureChanged(); }
 void InterfaceRoot::OnEnable() {
   Enabled().push_back(this);
   SortBySortOrder(Enabled());
-  Layout();
 }
 
+// Not in OnEnable: set-up code that adds a root and then picks its mode would
+// have its node placed for the wrong mode.
 void InterfaceRoot::Start() { Layout(); }
 
 void InterfaceRoot::OnDisable() {
@@ -338,6 +339,8 @@ bool InterfaceRoot::Raycast(Vec2 screen, Hit& hit) const {
   for (size_t i = items_.size(); i-- > 0;) {
     const DrawItem& it = items_[i];
     if (!it.graphic->pointerTarget || !it.blocksPointer) continue;
+    // A handler earlier in this frame may have hidden it since the layout.
+    if (!it.graphic->isActiveAndEnabled()) continue;
     Vec3 point;
     float distance = 0.0f;
     if (!HitItem(it, ray, overlay, point, distance)) continue;

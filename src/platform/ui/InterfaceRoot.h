@@ -116,9 +116,9 @@ class InterfaceRoot : public Behaviour {
   Camera* eventCamera() const;
 
   // Resolves every rectangle of this interface (hidden ones too), places the
-  // root's node for the screen modes and rebuilds items(). Also run when the
-  // root is enabled and before its first frame, so that Start hooks see laid-out
-  // nodes.
+  // root's node for the screen modes and rebuilds items(). Also run by the
+  // root's own Start, so that Start hooks of behaviours woken after it see
+  // laid-out nodes.
   void Layout();
   const std::vector<DrawItem>& items() const { return items_; }
   // The topmost item of this root under the screen point that is a pointer target.

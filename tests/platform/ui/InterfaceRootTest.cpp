@@ -136,14 +136,17 @@ TEST(InterfaceRoot, WorldRootIsSizedInItsNodeUnitsAndSeenThroughTheCamera) {
   eye.Add<Camera>().isMain = true;
 
   // A health bar of 200 x 20 units at 0.01 world units per unit, over a car at the origin.
+  // Placed first, then made a world root: the pose is its own from the start.
   Entity& bar = engine.CreateEntity("bar");
+  bar.node().SetLocalScale({0.01f, 0.01f, 0.01f});
+  bar.node().SetPosition({0, 1, 0});
   InterfaceRoot& root = bar.Add<InterfaceRoot>();
   root.renderMode = InterfaceRoot::RenderMode::World;
   bar.Add<UiRect>().SetSizeDelta({200, 20});
-  bar.node().SetLocalScale({0.01f, 0.01f, 0.01f});
-  bar.node().SetPosition({0, 1, 0});
   Entity& fill = Element(engine, bar.node(), "fill", Stretched());
-  InterfaceRoot::LayoutAll();
+  engine.Step(0.02f);
+  EXPECT_EQ(bar.node().position(), (Vec3{0, 1, 0}));
+  EXPECT_EQ(bar.node().localScale(), (Vec3{0.01f, 0.01f, 0.01f}));
 
   EXPECT_EQ(root.worldSize(), (Vec2{2, 0.2f}));
   EXPECT_EQ(root.eventCamera(), eye.Get<Camera>());
