@@ -1,0 +1,924 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/RaycastHit.h"
+
+PhysicsWorld* PhysicsWorld::current_ = nullptr;
+
+namespace {
+
+btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat ToQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+bool SameScale(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+btTransform NodePose(const Node& node) { return btTransform(ToBt(node.rotation()), ToBt(node.position())); }
+
+// A collider's primitive sits at its (scaled) centre in the node's frame.
+btTransform ColliderPose(const Node& node, Vec3 offset) {
+  Quat rotation = node.rotation();
+  return btTransform(ToBt(rotation), ToBt(node.position() + rotation * offset));
+}
+
+// Broadphase groups of the simulation world: dynamic bodies meet everything;
+// fixed colliders, kinematic bodies and the ground meet only dynamic bodies.
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kFixedGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kEveryGroup = kDynamicGroup | kFixedGroup | kKinematicGroup;
+
+// The smallest half extent or radius a primitive is built with, so that a node
+// scaled down to nothing still gives Bullet a sound shape.
+constexpr float kMinExtent = 1e-4f;
+// Bullet's usual convex margin; small boxes get a smaller one. A box's margin
+// lies inside its extents and only rounds its corners.
+constexpr float kBoxMargin = 0.04f;
+
+// One collider's primitive, built in place so that rebuilding it (its node's
+// scale changed) neither allocates nor moves it: the Bullet objects that point
+// at it stay valid.
+class ShapeSlot {
+ public:
+  ShapeSlot() = default;
+  ShapeSlot(const ShapeSlot&) = delete;
+  ShapeSlot& operator=(const ShapeSlot&) = delete;
+  ~ShapeSlot() { Clear(); }
+
+  btConvexInternalShape* get() const { return shape_; }
+
+  void Build(const Collider& c, Vec3 scale) {
+    Clear();
+    Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    switch (c.shape()) {
+      case Collider::Shape::Box: {
+        Vec3 half = Vec3::Scale(c.size(), s) * 0.5f;
+        half = Vec3::Max(half, Vec3(kMinExtent, kMinExtent, kMinExtent));
+        auto* box = new (bytes_) btBoxShape(ToBt(half));
+        box->setMargin(std::min(kBoxMargin, 0.25f * std::min({half.x, half.y, half.z})));
+        shape_ = box;
+        break;
+      }
+      case Collider::Shape::Sphere: {
+        float radius = std::max(c.radius() * std::max({s.x, s.y, s.z}), kMinExtent);
+        shape_ = new (bytes_) btSphereShape(radius);
+        break;
+      }
+      case Collider::Shape::Capsule: {
+        // The radius follows the larger of the two cross axes, the length its own axis.
+        float axial = c.axis() == Collider::Axis::X ? s.x : (c.axis() == Collider::Axis::Y ? s.y : s.z);
+        float cross = c.axis() == Collider::Axis::X ? std::max(s.y, s.z)
+                                                    : (c.axis() == Collider::Axis::Y ? std::max(s.x, s.z) : std::max(s.x, s.y));
+        float radius = std::max(c.radius() * cross, kMinExtent);
+        float between = std::max(c.height() * axial - 2.0f * radius, 0.0f);  // distance of the cap centres
+        if (c.axis() == Collider::Axis::X)
+          shape_ = new (bytes_) btCapsuleShapeX(radius, between);
+        else if (c.axis() == Collider::Axis::Y)
+          shape_ = new (bytes_) btCapsuleShape(radius, between);
+        else
+          shape_ = new (bytes_) btCapsuleShapeZ(radius, between);
+        break;
+      }
+    }
+  }
+
+  void Clear() {
+    if (shape_ != nullptr) shape_->~btConvexInternalShape();
+    shape_ = nullptr;
+  }
+
+ private:
+  static constexpr size_t kBytes = std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                                             sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
+  static_assert(alignof(btBoxShape) <= 16 && alignof(btCapsuleShape) <= 16 && alignof(btSphereShape) <= 16,
+                "the shape slot is 16-byte aligned");
+  alignas(16) unsigned char bytes_[kBytes];
+  btConvexInternalShape* shape_ = nullptr;
+};
+
+}  // namespace
+
+struct BodyProxy;
+
+// The world's record of one collider, made at its first enable and kept (then
+// reused by another collider) after it is destroyed.
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  ShapeSlot shape;
+  btCollisionObject queryObject;  // in the query world while live
+  btCollisionObject fixedObject;  // in the simulation world while live, solid and not part of a body
+  BodyProxy* body = nullptr;      // the body whose compound holds the shape
+  Vec3 scale;                     // node scale the shape was built for
+  Vec3 offset;                    // scaled centre in the node's frame
+  uint32_t stamp = 0;             // the last overlap query that listed it
+  uint64_t changedPass = 0;       // the first trigger pass after it last entered or moved
+  bool trigger = false;            // as it was when it entered the world
+  bool live = false;
+  bool inSimulation = false;
+  bool pendingFixed = false;
+};
+
+// The world's record of one body, made at its first enable.
+struct BodyProxy {
+  PhysicsBody* owner = nullptr;
+  btCompoundShape compound{false, 2};
+  btRigidBody rigid{btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &compound)};
+  std::vector<ColliderProxy*> colliders;
+  bool live = false;
+  bool inSimulation = false;
+  bool kinematicInSimulation = false;
+  bool awakeLastStep = false;
+};
+
+namespace {
+
+ColliderProxy* ProxyOf(const btCollisionObject* object) {
+  return static_cast<ColliderProxy*>(object->getUserPointer());
+}
+
+// Layer and trigger rules shared by every query.
+struct QueryFilter {
+  LayerBits layers;
+  bool hitTriggers;
+
+  bool Accepts(const btBroadphaseProxy* proxy) const {
+    const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (p == nullptr || p->collider == nullptr) return false;
+    const Collider& c = *p->collider;
+    return layers.Contains(c.entity().layer()) && (hitTriggers || !c.isTrigger());
+  }
+};
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+  // GJK casts find curved surfaces (spheres, capsules) exactly; Bullet's
+  // default sub-simplex cast is off by millimetres there.
+  explicit ClosestRay(QueryFilter f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+  QueryFilter filter;
+  btVector3 normal{0, 0, 0};
+};
+
+struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+  explicit ClosestSweep(QueryFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    // Bullet reports some shapes the sphere overlaps at its start at fraction 0
+    // and skips others; dropping them all keeps the rule simple.
+    if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    object = r.m_hitCollisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    point = r.m_hitPointLocal;  // world space for sweeps
+    return r.m_hitFraction;
+  }
+  QueryFilter filter;
+  const btCollisionObject* object = nullptr;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+};
+
+// The object of a contact result that is not `self`.
+const btCollisionObject* Other(const btCollisionObject* self, const btCollisionObjectWrapper* a,
+                               const btCollisionObjectWrapper* b) {
+  return a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+}
+
+struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
+  SphereOverlap(QueryFilter f, const btCollisionObject* p, uint32_t s, std::vector<Collider*>& o)
+      : filter(f), probe(p), stamp(s), out(o) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    // Points within the contact margin come with a positive distance: not touching.
+    if (cp.getDistance() > 0.0f) return 0;
+    ColliderProxy* p = ProxyOf(Other(probe, a, b));
+    if (p->stamp != stamp) {
+      p->stamp = stamp;
+      out.push_back(p->collider);
+    }
+    return 0;
+  }
+  QueryFilter filter;
+  const btCollisionObject* probe;
+  uint32_t stamp;
+  std::vector<Collider*>& out;
+};
+
+// A pair of overlapping colliders, at least one a trigger; `first` has the lower serial.
+struct TriggerPair {
+  uint64_t key;
+  Collider* first;
+  Collider* second;
+};
+
+TriggerPair MakePair(Collider* a, Collider* b) {
+  if (b->serial() < a->serial()) std::swap(a, b);
+  return {(uint64_t{a->serial()} << 32) | b->serial(), a, b};
+}
+
+// One trigger's contacts in one trigger pass. A pair whose two colliders have
+// not moved since the previous pass keeps that pass's answer without a new
+// narrowphase test: scenery around a fixed trigger costs only the broadphase.
+struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
+  TriggerContacts(const ColliderProxy& t, uint64_t p, const std::vector<TriggerPair>& before, std::vector<TriggerPair>& o)
+      : self(&t.queryObject), trigger(t.collider), entity(&t.collider->entity()),
+        triggerChanged(t.changedPass >= p), pass(p), previous(before), out(o) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    // Colliders of one entity do not trigger each other.
+    if (p == nullptr || p->collider == nullptr || &p->collider->entity() == entity) return false;
+    if (triggerChanged || p->changedPass >= pass) return true;
+    TriggerPair pair = MakePair(trigger, p->collider);
+    auto at = std::lower_bound(previous.begin(), previous.end(), pair.key,
+                               [](const TriggerPair& t, uint64_t key) { return t.key < key; });
+    if (at != previous.end() && at->key == pair.key) out.push_back(pair);
+    return false;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > 0.0f) return 0;
+    TriggerPair pair = MakePair(trigger, ProxyOf(Other(self, a, b))->collider);
+    // Points of one object arrive together; the rest is sorted out after the pass.
+    if (out.empty() || out.back().key != pair.key) out.push_back(pair);
+    return 0;
+  }
+  const btCollisionObject* self;
+  Collider* trigger;
+  const Entity* entity;
+  bool triggerChanged;
+  uint64_t pass;
+  const std::vector<TriggerPair>& previous;
+  std::vector<TriggerPair>& out;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct LiveCollider {
+    const Node* node;
+    uint32_t version;
+    ColliderProxy* proxy;
+  };
+  struct LiveBody {
+    Node* node;
+    uint32_t version;
+    BodyProxy* proxy;
+  };
+
+  btDefaultCollisionConfiguration config;
+  // Query world: every live collider on its own. Its objects pair with nothing
+  // (filter mask 0); only queries and trigger tests look at it.
+  btCollisionDispatcher queryDispatcher{&config};
+  btDbvtBroadphase queryBroadphase;
+  btCollisionWorld queryWorld{&queryDispatcher, &queryBroadphase, &config};
+  // Simulation world: bodies, fixed solid colliders, the ground.
+  btCollisionDispatcher simDispatcher{&config};
+  btDbvtBroadphase simBroadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld simWorld{&simDispatcher, &simBroadphase, &solver, &config};
+  btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
+  btCollisionObject ground;
+  bool groundInWorld = false;
+  // The sphere of overlap queries and sphere casts; never in a world.
+  btSphereShape probeShape{0.5f};
+  btCollisionObject probe;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliderRecords;
+  std::vector<ColliderProxy*> freeColliders;
+  std::vector<std::unique_ptr<BodyProxy>> bodyRecords;
+  std::vector<BodyProxy*> freeBodies;
+
+  std::vector<LiveCollider> liveColliders;
+  std::vector<LiveBody> liveBodies;
+  std::vector<ColliderProxy*> liveTriggers;
+  std::vector<ColliderProxy*> pendingFixed;
+  int bodiesInSimulation = 0;
+  Vec3 gravity;
+
+  std::vector<TriggerPair> touching;  // pairs overlapping after the last step, by key
+  std::vector<TriggerPair> found;     // scratch: this step's pairs
+  std::vector<TriggerPair> enters;    // this step's new pairs, being dispatched
+  std::vector<Behaviour*> listeners;  // scratch: the behaviours hearing one enter
+  std::vector<Collider*> overlaps;    // the last OverlapSphere's result
+  std::vector<Collider*> siblings;    // scratch: colliders of one entity
+  uint32_t stamp = 0;
+  uint64_t nextPass = 1;  // the trigger pass that runs next
+  bool dispatching = false;
+
+  Impl() {
+    queryBroadphase.m_deferedcollide = true;  // no pair search while objects move: there are no pairs
+    queryWorld.setForceUpdateAllAabbs(false);
+    simWorld.setForceUpdateAllAabbs(false);  // fixed colliders update their bounds when they move
+    ground.setCollisionShape(&groundShape);
+    ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    ground.setFriction(0.8f);
+    probe.setCollisionShape(&probeShape);
+    liveColliders.reserve(512);
+    liveBodies.reserve(128);
+    liveTriggers.reserve(128);
+    pendingFixed.reserve(128);
+    touching.reserve(256);
+    found.reserve(256);
+    enters.reserve(64);
+    listeners.reserve(16);
+    overlaps.reserve(256);
+    siblings.reserve(8);
+  }
+
+  // ---- records ----
+
+  ColliderProxy& NewCollider() {
+    if (!freeColliders.empty()) {
+      ColliderProxy* p = freeColliders.back();
+      freeColliders.pop_back();
+      return *p;
+    }
+    colliderRecords.push_back(std::make_unique<ColliderProxy>());
+    return *colliderRecords.back();
+  }
+
+  BodyProxy& NewBody() {
+    if (!freeBodies.empty()) {
+      BodyProxy* b = freeBodies.back();
+      freeBodies.pop_back();
+      return *b;
+    }
+    bodyRecords.push_back(std::make_unique<BodyProxy>());
+    BodyProxy& b = *bodyRecords.back();
+    b.colliders.reserve(4);
+    return b;
+  }
+
+  // ---- colliders ----
+
+  void Insert(ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    const Node& node = c.node();
+    p.scale = node.lossyScale();
+    p.shape.Build(c, p.scale);
+    p.offset = Vec3::Scale(c.center(), p.scale);
+    btCollisionObject& q = p.queryObject;
+    q.setCollisionShape(p.shape.get());
+    q.setWorldTransform(ColliderPose(node, p.offset));
+    q.setUserPointer(&p);
+    q.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
+    p.trigger = c.isTrigger();
+    p.changedPass = nextPass;
+    p.live = true;
+    liveColliders.push_back({&node, node.poseVersion(), &p});
+    if (p.trigger) liveTriggers.push_back(&p);
+  }
+
+  void Extract(ColliderProxy& p) {
+    queryWorld.removeCollisionObject(&p.queryObject);
+    for (size_t i = 0; i < liveColliders.size(); ++i)
+      if (liveColliders[i].proxy == &p) {
+        liveColliders[i] = liveColliders.back();
+        liveColliders.pop_back();
+        break;
+      }
+    if (p.trigger) std::erase(liveTriggers, &p);
+    if (p.inSimulation) RemoveFixed(p);
+    p.live = false;
+    p.pendingFixed = false;
+    Collider* c = p.collider;
+    std::erase_if(touching, [c](const TriggerPair& t) { return t.first == c || t.second == c; });
+    if (dispatching)
+      for (TriggerPair& t : enters)
+        if (t.first == c || t.second == c) t.first = t.second = nullptr;
+  }
+
+  // Solid colliders without a body enter the simulation at the next step, so
+  // that an entity whose body wakes right after its collider does not add and
+  // remove a fixed object in between.
+  void QueueFixed(ColliderProxy& p) {
+    if (p.pendingFixed || p.inSimulation) return;
+    p.pendingFixed = true;
+    pendingFixed.push_back(&p);
+  }
+
+  void FlushFixed() {
+    for (ColliderProxy* p : pendingFixed) {
+      if (!p->pendingFixed) continue;
+      p->pendingFixed = false;
+      if (p->live && p->body == nullptr && !p->inSimulation && !p->trigger) AddFixed(*p);
+    }
+    pendingFixed.clear();
+  }
+
+  void AddFixed(ColliderProxy& p) {
+    btCollisionObject& f = p.fixedObject;
+    f.setCollisionShape(p.shape.get());
+    f.setWorldTransform(p.queryObject.getWorldTransform());
+    f.setUserPointer(&p);
+    f.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    f.setFriction(0.5f);
+    simWorld.addCollisionObject(&f, kFixedGroup, kDynamicGroup);
+    // Asleep, like any static body: the world then leaves its bounds alone
+    // each step (they change only when its node moves).
+    f.setActivationState(ISLAND_SLEEPING);
+    p.inSimulation = true;
+  }
+
+  void RemoveFixed(ColliderProxy& p) {
+    simWorld.removeCollisionObject(&p.fixedObject);
+    p.inSimulation = false;
+  }
+
+  void Move(ColliderProxy& p, const Node& node) {
+    p.changedPass = nextPass;
+    Vec3 scale = node.lossyScale();
+    if (!SameScale(scale, p.scale)) Rescale(p, scale);
+    btTransform pose = ColliderPose(node, p.offset);
+    p.queryObject.setWorldTransform(pose);
+    queryWorld.updateSingleAabb(&p.queryObject);
+    if (p.inSimulation) {
+      p.fixedObject.setWorldTransform(pose);
+      simWorld.updateSingleAabb(&p.fixedObject);
+    }
+  }
+
+  // The same primitive at the same address, resized for the node's new scale.
+  void Rescale(ColliderProxy& p, Vec3 scale) {
+    p.scale = scale;
+    p.shape.Build(*p.collider, scale);
+    p.offset = Vec3::Scale(p.collider->center(), scale);
+    if (p.body == nullptr) return;
+    btCompoundShape& compound = p.body->compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      if (compound.getChildShape(i) == p.shape.get())
+        compound.updateChildTransform(i, btTransform(btQuaternion::getIdentity(), ToBt(p.offset)), true);
+    Refresh(*p.body);
+  }
+
+  void SyncColliders() {
+    for (LiveCollider& e : liveColliders) {
+      uint32_t version = e.node->poseVersion();
+      if (version == e.version) continue;
+      e.version = version;
+      Move(*e.proxy, *e.node);
+    }
+  }
+
+  // ---- bodies ----
+
+  void Attach(ColliderProxy& p, BodyProxy& b) {
+    if (p.inSimulation) RemoveFixed(p);
+    p.pendingFixed = false;
+    b.compound.addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(p.offset)), p.shape.get());
+    b.colliders.push_back(&p);
+    p.body = &b;
+    PhysicsWorld::SetAttachedBody(*p.collider, b.owner);
+  }
+
+  void Detach(ColliderProxy& p) {
+    BodyProxy& b = *p.body;
+    b.compound.removeChildShape(p.shape.get());
+    std::erase(b.colliders, &p);
+    p.body = nullptr;
+    PhysicsWorld::SetAttachedBody(*p.collider, nullptr);
+  }
+
+  void ApplyMass(BodyProxy& b) {
+    const PhysicsBody& owner = *b.owner;
+    btRigidBody& r = b.rigid;
+    int flags = r.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (owner.isKinematic()) {
+      r.setMassProps(0.0f, btVector3(0, 0, 0));
+      // setMassProps marks a massless body static; a kinematic one is not.
+      r.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+      btVector3 inertia(0, 0, 0);
+      if (!b.colliders.empty()) b.compound.calculateLocalInertia(owner.mass(), inertia);
+      r.setMassProps(owner.mass(), inertia);
+      r.setCollisionFlags(flags);
+    }
+    r.updateInertiaTensor();
+    r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    r.setGravity(owner.useGravity() && !owner.isKinematic() ? ToBt(gravity) : btVector3(0, 0, 0));
+  }
+
+  void InsertRigid(BodyProxy& b, const Node& node) {
+    bool kinematic = b.owner->isKinematic();
+    btRigidBody& r = b.rigid;
+    btTransform pose = NodePose(node);
+    r.setWorldTransform(pose);
+    r.setInterpolationWorldTransform(pose);
+    simWorld.addRigidBody(&r, kinematic ? kKinematicGroup : kDynamicGroup, kinematic ? kDynamicGroup : kEveryGroup);
+    // Bullet would put a kinematic body to sleep and stop following its motion.
+    r.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    r.setDeactivationTime(0.0f);
+    b.inSimulation = true;
+    b.kinematicInSimulation = kinematic;
+    b.awakeLastStep = true;
+    ++bodiesInSimulation;
+    for (LiveBody& e : liveBodies)
+      if (e.proxy == &b) e.version = node.poseVersion();
+  }
+
+  void RemoveRigid(BodyProxy& b) {
+    simWorld.removeRigidBody(&b.rigid);
+    b.rigid.clearForces();
+    b.inSimulation = false;
+    --bodiesInSimulation;
+  }
+
+  // Brings a live body's simulation state in line with its colliders and settings.
+  void Refresh(BodyProxy& b) {
+    bool wanted = b.live && !b.colliders.empty();
+    if (b.inSimulation && (!wanted || b.kinematicInSimulation != b.owner->isKinematic())) RemoveRigid(b);
+    ApplyMass(b);
+    if (wanted && !b.inSimulation) {
+      InsertRigid(b, b.owner->node());
+    } else if (b.inSimulation) {
+      simWorld.updateSingleAabb(&b.rigid);
+      if (!b.kinematicInSimulation) b.rigid.activate(true);
+    }
+  }
+
+  void SyncBodies() {
+    for (LiveBody& e : liveBodies) {
+      uint32_t version = e.node->poseVersion();
+      if (version == e.version) continue;
+      e.version = version;
+      BodyProxy& b = *e.proxy;
+      if (!b.inSimulation) continue;
+      btTransform pose = NodePose(*e.node);
+      b.rigid.setWorldTransform(pose);
+      if (!b.kinematicInSimulation) {
+        // Moved by hand: a teleport that keeps the velocity.
+        b.rigid.setInterpolationWorldTransform(pose);
+        b.rigid.activate(true);
+      }
+      simWorld.updateSingleAabb(&b.rigid);
+    }
+  }
+
+  void WriteBack() {
+    for (LiveBody& e : liveBodies) {
+      BodyProxy& b = *e.proxy;
+      if (!b.inSimulation || b.kinematicInSimulation) continue;
+      // A body that fell asleep in this step still moved in it.
+      bool awake = b.rigid.isActive();
+      if (!awake && !b.awakeLastStep) continue;
+      b.awakeLastStep = awake;
+      const btTransform& pose = b.rigid.getWorldTransform();
+      e.node->SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
+      e.version = e.node->poseVersion();
+    }
+  }
+
+  // ---- triggers ----
+
+  void FindTriggerPairs() {
+    uint64_t pass = nextPass++;
+    found.clear();
+    for (ColliderProxy* t : liveTriggers) {
+      TriggerContacts contacts(*t, pass, touching, found);
+      queryWorld.contactTest(&t->queryObject, contacts);
+    }
+    auto byKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; };
+    std::sort(found.begin(), found.end(), byKey);
+    found.erase(std::unique(found.begin(), found.end(), [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
+                found.end());
+    enters.clear();
+    size_t j = 0;
+    for (const TriggerPair& pair : found) {
+      while (j < touching.size() && touching[j].key < pair.key) ++j;
+      if (j < touching.size() && touching[j].key == pair.key) continue;
+      enters.push_back(pair);
+    }
+    std::swap(touching, found);
+  }
+
+  // ---- queries ----
+
+  QueryFilter Filter(LayerBits layers) const { return {layers, Physics::queriesHitTriggers}; }
+
+  static void Fill(RaycastHit& hit, const btCollisionObject* object, const btVector3& point, btVector3 normal,
+                   float distance) {
+    Collider* c = ProxyOf(object)->collider;
+    hit.point = ToVec3(point);
+    hit.normal = normal.fuzzyZero() ? Vec3::zero() : ToVec3(normal.normalized());
+    hit.distance = distance;
+    hit.collider = c;
+    hit.node = &c->node();
+  }
+};
+
+// ---- the world -------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  assert(current_ == nullptr && "Only one PhysicsWorld may exist at a time: add it once, to the one Engine");
+  current_ = this;
+  impl_->gravity = gravity_;
+  impl_->simWorld.setGravity(ToBt(gravity_));
+  SetGround(groundEnabled_, groundHeight_);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Normally every collider and body has left through its hooks by now (the
+  // engine tears its entities down before its subsystems); anything left is
+  // taken out so that Bullet never sees a dangling object.
+  Impl& w = *impl_;
+  for (auto& p : w.colliderRecords) {
+    if (p->live) w.queryWorld.removeCollisionObject(&p->queryObject);
+    if (p->inSimulation) w.simWorld.removeCollisionObject(&p->fixedObject);
+    if (p->collider != nullptr) {
+      p->collider->proxy_ = nullptr;
+      p->collider->attachedBody_ = nullptr;
+    }
+  }
+  for (auto& b : w.bodyRecords) {
+    if (b->inSimulation) w.simWorld.removeRigidBody(&b->rigid);
+    if (b->owner != nullptr) b->owner->proxy_ = nullptr;
+  }
+  if (w.groundInWorld) w.simWorld.removeCollisionObject(&w.ground);
+  if (current_ == this) current_ = nullptr;
+}
+
+void PhysicsWorld::SetAttachedBody(Collider& collider, PhysicsBody* body) { collider.attachedBody_ = body; }
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  gravity_ = gravity;
+  Impl& w = *impl_;
+  w.gravity = gravity;
+  w.simWorld.setGravity(ToBt(gravity));
+  for (auto& e : w.liveBodies) {
+    BodyProxy& b = *e.proxy;
+    b.rigid.setGravity(b.owner->useGravity() && !b.owner->isKinematic() ? ToBt(gravity) : btVector3(0, 0, 0));
+    if (b.inSimulation && !b.kinematicInSimulation) b.rigid.activate(true);
+  }
+}
+
+void PhysicsWorld::SetGround(bool enabled, float height) {
+  Impl& w = *impl_;
+  groundEnabled_ = enabled;
+  groundHeight_ = height;
+  if (w.groundInWorld) w.simWorld.removeCollisionObject(&w.ground);
+  w.groundInWorld = false;
+  if (!enabled) return;
+  w.ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, height, 0)));
+  w.simWorld.addCollisionObject(&w.ground, kFixedGroup, kDynamicGroup);
+  w.ground.setActivationState(ISLAND_SLEEPING);
+  w.groundInWorld = true;
+}
+
+int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->liveColliders.size()); }
+
+void PhysicsWorld::FixedStep(float dt) {
+  Impl& w = *impl_;
+  w.FlushFixed();
+  w.SyncColliders();
+  w.SyncBodies();
+  if (w.bodiesInSimulation > 0) {
+    // One step of exactly dt: the engine's loop already keeps the fixed rate.
+    w.simWorld.stepSimulation(dt, 0);
+    w.WriteBack();
+    w.SyncColliders();  // the colliders of bodies that moved
+  }
+  // Keeps the query broadphase's trees balanced, as a stepped world would.
+  w.queryBroadphase.calculateOverlappingPairs(&w.queryDispatcher);
+  w.FindTriggerPairs();
+  DispatchEnters();
+}
+
+void PhysicsWorld::DispatchEnters() {
+  Impl& w = *impl_;
+  if (w.enters.empty()) return;
+  w.dispatching = true;
+  for (size_t i = 0; i < w.enters.size(); ++i) {
+    for (int side = 0; side < 2; ++side) {
+      const TriggerPair pair = w.enters[i];
+      if (pair.first == nullptr) break;  // one of the two left the world
+      Collider& hearer = side == 0 ? *pair.first : *pair.second;
+      Collider& other = side == 0 ? *pair.second : *pair.first;
+      // A snapshot: behaviours added meanwhile hear the next enter, destroyed
+      // ones stay in memory until the end of the frame and are skipped.
+      w.listeners.clear();
+      for (const auto& b : hearer.entity().behaviours()) w.listeners.push_back(b.get());
+      for (Behaviour* b : w.listeners) {
+        if (w.enters[i].first == nullptr) break;
+        if (b->alive() && b->live_) b->OnTriggerEnter(other);
+      }
+    }
+  }
+  w.enters.clear();
+  w.dispatching = false;
+}
+
+// ---- colliders and bodies ---------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  Impl& w = *impl_;
+  if (collider.proxy_ == nullptr) {
+    ColliderProxy& p = w.NewCollider();
+    p.collider = &collider;
+    collider.proxy_ = &p;
+  }
+  ColliderProxy& p = *collider.proxy_;
+  if (p.live) return;
+  w.Insert(p);
+  if (p.trigger) return;
+  PhysicsBody* body = collider.entity().Get<PhysicsBody>();
+  if (body != nullptr && body->proxy_ != nullptr && body->proxy_->live) {
+    w.Attach(p, *body->proxy_);
+    w.Refresh(*body->proxy_);
+  } else {
+    w.QueueFixed(p);
+  }
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  Impl& w = *impl_;
+  if (collider.proxy_ == nullptr || !collider.proxy_->live) return;
+  ColliderProxy& p = *collider.proxy_;
+  w.Extract(p);
+  if (p.body != nullptr) {
+    BodyProxy& b = *p.body;
+    w.Detach(p);
+    w.Refresh(b);
+  }
+}
+
+void PhysicsWorld::ReleaseCollider(Collider& collider) {
+  RemoveCollider(collider);
+  if (collider.proxy_ == nullptr) return;
+  ColliderProxy& p = *collider.proxy_;
+  p.shape.Clear();
+  p.collider = nullptr;
+  collider.proxy_ = nullptr;
+  impl_->freeColliders.push_back(&p);
+}
+
+void PhysicsWorld::AddBody(PhysicsBody& body) {
+  Impl& w = *impl_;
+  if (body.proxy_ == nullptr) {
+    BodyProxy& b = w.NewBody();
+    b.owner = &body;
+    body.proxy_ = &b;
+  }
+  BodyProxy& b = *body.proxy_;
+  if (b.live) return;
+  b.live = true;
+  b.rigid.setLinearVelocity(ToBt(body.velocity_));
+  b.rigid.setAngularVelocity(ToBt(body.angularVelocity_));
+  w.liveBodies.push_back({&body.node(), body.node().poseVersion(), &b});
+  // The entity's solid colliders that are already live become this body's shape.
+  w.siblings.clear();
+  body.entity().GetAll<Collider>(w.siblings);
+  for (Collider* c : w.siblings) {
+    ColliderProxy* p = c->proxy_;
+    if (p != nullptr && p->live && p->body == nullptr && !p->trigger) w.Attach(*p, b);
+  }
+  w.Refresh(b);
+}
+
+void PhysicsWorld::RemoveBody(PhysicsBody& body) {
+  Impl& w = *impl_;
+  if (body.proxy_ == nullptr || !body.proxy_->live) return;
+  BodyProxy& b = *body.proxy_;
+  body.velocity_ = ToVec3(b.rigid.getLinearVelocity());
+  body.angularVelocity_ = ToVec3(b.rigid.getAngularVelocity());
+  b.live = false;
+  if (b.inSimulation) w.RemoveRigid(b);
+  for (size_t i = 0; i < w.liveBodies.size(); ++i)
+    if (w.liveBodies[i].proxy == &b) {
+      w.liveBodies[i] = w.liveBodies.back();
+      w.liveBodies.pop_back();
+      break;
+    }
+  // Its colliders stay in the world as fixed ones, unless the whole entity is
+  // going away (then they leave through their own hooks right after).
+  bool entityStays = body.entity().activeInHierarchy() && !body.entity().destroyRequested();
+  while (!b.colliders.empty()) {
+    ColliderProxy& p = *b.colliders.back();
+    w.Detach(p);
+    if (entityStays && p.live) w.QueueFixed(p);
+  }
+}
+
+void PhysicsWorld::ReleaseBody(PhysicsBody& body) {
+  RemoveBody(body);
+  if (body.proxy_ == nullptr) return;
+  BodyProxy& b = *body.proxy_;
+  b.owner = nullptr;
+  b.rigid.setLinearVelocity(btVector3(0, 0, 0));
+  b.rigid.setAngularVelocity(btVector3(0, 0, 0));
+  body.proxy_ = nullptr;
+  impl_->freeBodies.push_back(&b);
+}
+
+void PhysicsWorld::BodySettingsChanged(PhysicsBody& body) {
+  if (body.proxy_ != nullptr && body.proxy_->live) impl_->Refresh(*body.proxy_);
+}
+
+Vec3 PhysicsWorld::BodyVelocity(const PhysicsBody& body) const {
+  if (body.proxy_ == nullptr || !body.proxy_->live) return body.velocity_;
+  return ToVec3(body.proxy_->rigid.getLinearVelocity());
+}
+
+Vec3 PhysicsWorld::BodyAngularVelocity(const PhysicsBody& body) const {
+  if (body.proxy_ == nullptr || !body.proxy_->live) return body.angularVelocity_;
+  return ToVec3(body.proxy_->rigid.getAngularVelocity());
+}
+
+void PhysicsWorld::SetBodyVelocity(PhysicsBody& body, Vec3 velocity, Vec3 angularVelocity) {
+  body.velocity_ = velocity;
+  body.angularVelocity_ = angularVelocity;
+  if (body.proxy_ == nullptr || !body.proxy_->live) return;
+  BodyProxy& b = *body.proxy_;
+  b.rigid.setLinearVelocity(ToBt(velocity));
+  b.rigid.setAngularVelocity(ToBt(angularVelocity));
+  if (b.inSimulation && !b.kinematicInSimulation) b.rigid.activate(true);
+}
+
+void PhysicsWorld::PushBody(PhysicsBody& body, Vec3 force, bool impulse) {
+  if (body.proxy_ == nullptr || !body.proxy_->inSimulation || body.proxy_->kinematicInSimulation) return;
+  btRigidBody& r = body.proxy_->rigid;
+  if (impulse)
+    r.applyCentralImpulse(ToBt(force));
+  else
+    r.applyCentralForce(ToBt(force));
+  r.activate(true);
+}
+
+// ---- queries ---------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits layers, RaycastHit& hit) {
+  hit = RaycastHit{};
+  float length = direction.magnitude();
+  if (!(length > 1e-5f) || !(maxDistance > 0.0f)) return false;
+  Impl& w = *impl_;
+  w.SyncColliders();
+  float distance = std::min(maxDistance, Physics::kMaxCastDistance);
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + direction * (distance / length));
+  ClosestRay ray(w.Filter(layers));
+  w.queryWorld.rayTest(from, to, ray);
+  if (ray.m_collisionObject == nullptr) return false;
+  float fraction = ray.m_closestHitFraction;
+  Impl::Fill(hit, ray.m_collisionObject, from.lerp(to, fraction), ray.normal, fraction * distance);
+  return true;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerBits layers,
+                              RaycastHit& hit) {
+  if (!(radius > 0.0f)) return Raycast(origin, direction, maxDistance, layers, hit);
+  hit = RaycastHit{};
+  float length = direction.magnitude();
+  if (!(length > 1e-5f) || !(maxDistance > 0.0f)) return false;
+  Impl& w = *impl_;
+  w.SyncColliders();
+  float distance = std::min(maxDistance, Physics::kMaxCastDistance);
+  w.probeShape.setUnscaledRadius(radius);
+  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * (distance / length)));
+  ClosestSweep sweep(w.Filter(layers));
+  w.queryWorld.convexSweepTest(&w.probeShape, from, to, sweep, 0.0f);
+  if (sweep.object == nullptr) return false;
+  Impl::Fill(hit, sweep.object, sweep.point, sweep.normal, sweep.m_closestHitFraction * distance);
+  return true;
+}
+
+std::span<Collider* const> PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerBits layers) {
+  Impl& w = *impl_;
+  w.overlaps.clear();
+  if (!(radius >= 0.0f)) return {};
+  w.SyncColliders();
+  if (++w.stamp == 0) {  // wrapped: forget every old stamp
+    for (auto& p : w.colliderRecords) p->stamp = 0;
+    w.stamp = 1;
+  }
+  w.probeShape.setUnscaledRadius(std::max(radius, kMinExtent));
+  w.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  SphereOverlap overlap(w.Filter(layers), &w.probe, w.stamp, w.overlaps);
+  w.queryWorld.contactTest(&w.probe, overlap);
+  return w.overlaps;
+}

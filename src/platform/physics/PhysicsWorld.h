@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "platform/core/LayerBits.h"
+#include "platform/core/Subsystem.h"
+#include "platform/math/Vec3.h"
+
+class Collider;
+class PhysicsBody;
+struct BodyProxy;
+struct ColliderProxy;
+struct RaycastHit;
+
+// The physics of one Engine, on Bullet: the app and tests add it with
+// engine.AddSubsystem(std::make_unique<PhysicsWorld>()). One exists at a time;
+// the Physics facade, colliders and bodies reach it through current().
+//
+// It keeps two Bullet worlds: a query world holding every live collider on its
+// own (ray casts, sphere casts, overlaps and trigger tests run there), and a
+// simulation world holding the bodies, the fixed solid colliders and an optional
+// ground plane that catches debris. The ground plane is no collider: queries and
+// triggers never see it.
+//
+// Each fixed step (after every FixedUpdate):
+//   1. poses in: colliders and bodies whose node moved since they were last seen
+//      (Node::poseVersion) follow it; kinematic bodies carry their motion;
+//   2. the simulation advances by the fixed time step;
+//   3. poses out: every awake dynamic body writes its pose to its node;
+//   4. triggers: each trigger is tested against the query world; a pair that
+//      overlaps now and did not after the last step is an enter. Enters are
+//      dispatched in the order of the pair's collider serials (lower first), the
+//      lower-serial collider's entity hearing first, then the other's. A
+//      collider that leaves the world (disabled, deactivated, destroyed) leaves
+//      the tracking at once, also in the middle of a dispatch.
+class PhysicsWorld final : public Subsystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world of the running Engine, or none.
+  static PhysicsWorld* current() { return current_; }
+
+  void FixedStep(float dt) override;
+
+  // Gravity for bodies that use it; (0, -9.81, 0) by default.
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 gravity);
+  // The horizontal plane at `height` that dynamic bodies rest on; on, at 0, by default.
+  bool groundEnabled() const { return groundEnabled_; }
+  float groundHeight() const { return groundHeight_; }
+  void SetGround(bool enabled, float height = 0.0f);
+
+  // The queries behind the Physics facade (see Physics.h).
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits layers, RaycastHit& hit);
+  bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerBits layers, RaycastHit& hit);
+  std::span<Collider* const> OverlapSphere(Vec3 center, float radius, LayerBits layers);
+
+  // Colliders in the world now (tools and tests).
+  int colliderCount() const;
+
+ private:
+  friend class Collider;
+  friend class PhysicsBody;
+  struct Impl;
+
+  // Called by Collider and PhysicsBody from their hooks and setters.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ReleaseCollider(Collider& collider);
+  void AddBody(PhysicsBody& body);
+  void RemoveBody(PhysicsBody& body);
+  void ReleaseBody(PhysicsBody& body);
+  void BodySettingsChanged(PhysicsBody& body);
+  Vec3 BodyVelocity(const PhysicsBody& body) const;
+  Vec3 BodyAngularVelocity(const PhysicsBody& body) const;
+  void SetBodyVelocity(PhysicsBody& body, Vec3 velocity, Vec3 angularVelocity);
+  void PushBody(PhysicsBody& body, Vec3 force, bool impulse);
+
+  void DispatchEnters();
+  static void SetAttachedBody(Collider& collider, PhysicsBody* body);
+
+  static PhysicsWorld* current_;
+
+  std::unique_ptr<Impl> impl_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  bool groundEnabled_ = true;
+  float groundHeight_ = 0.0f;
+};
