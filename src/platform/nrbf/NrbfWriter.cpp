@@ -141,17 +141,22 @@ class Emitter {
   bool ensureLibrary(std::string_view name) {
     // Most calls ask for the library asked for last; skip hashing its long name again.
     if (name.empty() || name == lastLibrary_) return true;
-    if (libraryIds_.find(name)) {
-      lastLibrary_ = name;
-      return true;
-    }
+    auto [slot, isNew] = libraryIds_.emplace(name, 0);
+    if (isNew && !takeId(*slot)) return false;
     lastLibrary_ = name;
-    std::int32_t id = 0;
-    if (!takeId(id)) return false;
-    libraryIds_.emplace(name, id);
+    lastLibraryId_ = *slot;
+    if (!isNew) return true;
     putRecord(RecordType::BinaryLibrary);
-    put32(id);
+    put32(*slot);
     return putString(name);
+  }
+
+  // The id of a library ensured before.
+  std::optional<std::int32_t> libraryId(std::string_view name) {
+    if (name == lastLibrary_) return lastLibraryId_;
+    const std::int32_t* id = libraryIds_.find(name);
+    if (!id) return std::nullopt;
+    return *id;
   }
 
   // `owner` and `member` name the type in a message; they are only joined on failure.
@@ -189,7 +194,7 @@ class Emitter {
         return putString(info.className);
       case BinaryType::Class: {
         if (!putString(info.className)) return false;
-        const std::int32_t* library = libraryIds_.find(info.libraryName);
+        const std::optional<std::int32_t> library = libraryId(info.libraryName);
         if (!library) return fail("library " + info.libraryName + " was not declared");
         put32(*library);
         return true;
@@ -265,7 +270,8 @@ class Emitter {
     }
     // Libraries first: the class's own, then what each member needs, member by member. A
     // layout written before has had its member types checked and their libraries declared.
-    const std::optional<std::int32_t> metadataId = writtenLayout(layout);
+    std::size_t* newest = nullptr;
+    const std::optional<std::int32_t> metadataId = writtenLayout(layout, newest);
     if (!ensureLibrary(layout.libraryName)) return false;
     for (std::size_t i = 0; i < layout.members.size(); ++i) {
       if (!ensureLibrary(libraryOf(object.values[i]))) return false;
@@ -302,8 +308,8 @@ class Emitter {
           if (!putTypeDetail(member.type)) return false;
         }
       }
-      if (!system) put32(*libraryIds_.find(layout.libraryName));
-      rememberLayout(layout, id);
+      if (!system) put32(*libraryId(layout.libraryName));
+      rememberLayout(layout, id, newest);
     }
 
     for (std::size_t i = 0; i < layout.members.size(); ++i) {
@@ -322,24 +328,27 @@ class Emitter {
     return true;
   }
 
-  // The id of an earlier record carrying an equal layout, for ClassWithId.
-  std::optional<std::int32_t> writtenLayout(const ClassLayout& layout) {
+  // The id of an earlier record carrying an equal layout, for ClassWithId. When there is
+  // none, `newest` is left at the by-name entry that rememberLayout() updates; it stays good
+  // as long as no other layout is looked up in between.
+  std::optional<std::int32_t> writtenLayout(const ClassLayout& layout, std::size_t*& newest) {
+    newest = nullptr;
     if (const std::int32_t* same = layoutIds_.find(&layout)) return *same;
-    const std::size_t* first = layoutsByName_.find(layout.name);
-    for (std::size_t i = first ? *first : kNone; i != kNone; i = written_[i].next) {
+    std::size_t* head = layoutsByName_.emplace(layout.name, kNone).first;
+    for (std::size_t i = *head; i != kNone; i = written_[i].next) {
       if (*written_[i].layout == layout) {
         layoutIds_.emplace(&layout, written_[i].objectId);
         return written_[i].objectId;
       }
     }
+    newest = head;
     return std::nullopt;
   }
 
-  void rememberLayout(const ClassLayout& layout, std::int32_t objectId) {
+  void rememberLayout(const ClassLayout& layout, std::int32_t objectId, std::size_t* newest) {
     layoutIds_.emplace(&layout, objectId);
-    auto [head, isNew] = layoutsByName_.emplace(layout.name, written_.size());
-    written_.push_back(WrittenLayout{&layout, objectId, isNew ? kNone : *head});
-    *head = written_.size() - 1;
+    written_.push_back(WrittenLayout{&layout, objectId, *newest});
+    *newest = written_.size() - 1;
   }
 
   void putNulls(std::size_t& count) {
@@ -455,6 +464,7 @@ class Emitter {
     std::int32_t rootId = 0;
     if (!takeId(rootId)) return false;
     pending_.reserve(16);
+    written_.reserve(8);
     putRecord(RecordType::SerializationHeader);
     put32(rootId);
     put32(-1);  // no remoting headers
@@ -493,8 +503,9 @@ class Emitter {
   FlatMap<std::string_view, std::int32_t> stringIds_;
   FlatMap<std::string_view, std::int32_t> libraryIds_;
   std::string_view lastLibrary_;
+  std::int32_t lastLibraryId_ = 0;
   FlatMap<const ClassLayout*, std::int32_t> layoutIds_;
-  FlatMap<std::string_view, std::size_t> layoutsByName_;  // newest entry of written_ per name
+  FlatMap<std::string_view, std::size_t> layoutsByName_;  // newest entry of written_ per name, or kNone
   std::vector<WrittenLayout> written_;
 };
 

@@ -256,6 +256,28 @@ std::vector<RecordCase> recordCases() {
                      EXPECT_EQ(b->member("tag")->asInt32(), 2);
                    }});
 
+  // A struct nested in an array whose member is a struct of another library: that library
+  // is declared inside the array, just before the element record that first needs it.
+  cases.push_back({"LibraryDeclaredInsideAnArray",
+                   Bytes()
+                       .header()
+                       .library(2, "A")
+                       .u8(7).i32(1).u8(0).i32(1).i32(1).u8(4).str("A.S").i32(2)
+                       .library(4, "B")
+                       .u8(5).i32(-3).str("A.S").i32(1).str("inner").u8(4).str("B.T").i32(4).i32(2)
+                       .u8(5).i32(-5).str("B.T").i32(1).str("v").u8(0).u8(8).i32(4).i32(7)
+                       .end(),
+                   [](const Graph& g) {
+                     const ArrayObject& a = rootArray(g);
+                     ASSERT_EQ(a.elements.size(), 1u);
+                     const ClassObject* outer = a.elements[0].asClass();
+                     ASSERT_NE(outer, nullptr);
+                     const ClassObject* inner = outer->member("inner")->asClass();
+                     ASSERT_NE(inner, nullptr);
+                     EXPECT_EQ(inner->layout->libraryName, "B");
+                     EXPECT_EQ(inner->member("v")->asInt32(), 7);
+                   }});
+
   // Every primitive kind as raw elements of an ArraySinglePrimitive.
   struct PrimitiveRow {
     const char* name;
