@@ -18,13 +18,13 @@
 // ratePerSecond particles and fires its bursts at their times. A looping
 // emitter starts the next cycle at once; a one-shot stops emitting at the end
 // of its cycle and stays playing until its last particle has died. Stop ends
-// emission at once (and, on request, clears the particles); particles already
-// alive finish their lives either way.
+// emission and playing at once; particles already alive finish their lives
+// unless the stop asks to clear them.
 //
 // Capacity: the particle buffer holds maxParticles. It is made when the emitter
 // wakes and fitted again in Start (so set-up done right after Add on a live
-// entity still counts); nothing is allocated after that. When the buffer is full, particles
-// that should be born are not (emission goes on as slots free up).
+// entity still counts); nothing is allocated after that. When the buffer is
+// full, particles that should be born are not (emission goes on as slots free up).
 //
 // Hooks: OnEnable plays it when playOnAwake is set. LateUpdate ages, moves and
 // kills particles by the frame's game time, then emits for that time, so a
