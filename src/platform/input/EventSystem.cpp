@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Entity.h"
 #include "platform/input/PointerHandlers.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/ui/InterfaceRoot.h"
 
 namespace {
@@ -58,9 +63,18 @@ bool EventSystem::Raycast(Vec2 screen, PointerEventData::Hit& hit) const {
     hit.interactable = ui.item->interactable;
     return true;
   }
-  // TODO: the 3D fallback (the nearest collider on the main camera's ray) is
-  // connected once the physics queries are in.
-  return false;
+  // No element takes the pointer: the nearest collider the main camera sees
+  // along its ray through the pointer.
+  const Camera* cam = Camera::main();
+  if (cam == nullptr || PhysicsWorld::current() == nullptr) return false;
+  RaycastHit rh;
+  if (!Physics::Raycast(cam->ScreenPointToRay(screen), cam->farClipPlane, cam->cullingMask, rh)) return false;
+  hit.entity = &rh.collider->entity();
+  hit.collider = rh.collider;
+  hit.point = rh.point;
+  hit.normal = rh.normal;
+  hit.distance = rh.distance;
+  return true;
 }
 
 void EventSystem::Move(Vec2 position) {

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/InterfaceRoot.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
@@ -238,4 +241,50 @@ TEST_F(EventSystemTest, DragThresholdGrowsWithScreenDensity) {
     EXPECT_FLOAT_EQ(input.events().dragThreshold(), c.threshold) << c.dpi << " dpi";
   }
   Screen::SetDpi(96);
+}
+
+TEST_F(EventSystemTest, WithoutAnElementThePressGoesToTheNearestColliderOnTheMainCameraRay) {
+  engine.AddSubsystem(std::make_unique<PhysicsWorld>());
+  Entity& eye = engine.CreateEntity("camera");
+  eye.node().SetPosition({0, 0, -10});
+  eye.Add<Camera>().isMain = true;
+  // Two tokens on the view axis, the near one in front of the far one, and a third to the side.
+  Entity& near = engine.CreateEntity("near");
+  near.Add<Collider>(Collider::Box{{}, Vec3::one()});
+  near.Add<DragLog>(journal, "near");
+  Entity& far = engine.CreateEntity("far");
+  far.node().SetPosition({0, 0, 5});
+  far.Add<Collider>(Collider::Box{{}, Vec3::one()});
+  far.Add<DragLog>(journal, "far");
+  Entity& side = engine.CreateEntity("side");
+  side.node().SetPosition({3, 0, 0});
+  side.Add<Collider>(Collider::Box{{}, Vec3::one()});
+  DragLog& sideLog = side.Add<DragLog>(journal, "side");
+  Frame();
+  Vec3 sideOnScreen = eye.Get<Camera>()->WorldToScreenPoint({3, 0, 0});
+  Vec2 sidePoint{sideOnScreen.x, sideOnScreen.y};
+
+  Tap(kCentre);
+  EXPECT_EQ(journal, (Journal{"near.down", "near.up", "near.click"}));
+
+  // Dragging the near token onto the side one drops it there.
+  journal.clear();
+  input.PointerDown(kCentre);
+  Frame();
+  input.PointerMoved(sidePoint);
+  Frame();
+  input.PointerUp(sidePoint);
+  Frame();
+  EXPECT_EQ(journal, (Journal{"near.down", "near.beginDrag", "near.drag", "near.up", "side.drop", "near.endDrag"}));
+  EXPECT_EQ(sideLog.dropped, &near);
+  EXPECT_EQ(sideLog.last.hit.collider, side.Get<Collider>());
+  // The side token's front face, within the physics' collision margin.
+  EXPECT_NEAR(sideLog.last.hit.point.z, -0.5f, 0.05f);
+  EXPECT_FALSE(sideLog.last.hit.isInterface());
+
+  // An interface element over the token takes the press instead.
+  journal.clear();
+  Square(engine, OverlayRoot(engine, "hud").node(), "button", kCentre, 100).Add<PointerLog>(journal, "button");
+  Tap(kCentre);
+  EXPECT_EQ(journal, (Journal{"button.down", "button.up", "button.click"}));
 }
