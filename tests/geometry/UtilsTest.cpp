@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/VecExpect.h"
+
 #include "geometry/CurveManager.h"
 #include "geometry/Utils.h"
 #include "platform/core/Engine.h"
-
-namespace {
-
-void ExpectVec(Vec3 actual, Vec3 expected, float tol = 1e-5f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-}  // namespace
 
 TEST(Utils, LookAtAndDirection) {
   EXPECT_EQ(Utils::LookAt({1, 2, 3}, {1, 2, 3}, false, false), Quat::identity());

@@ -1,17 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "support/VecExpect.h"
+
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
-
-namespace {
-
-void ExpectVec(Vec3 actual, Vec3 expected, float tol = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-}  // namespace
 
 TEST(Quat, EulerConventionRollThenPitchThenYaw) {
   struct Case {
