@@ -10,12 +10,15 @@
 namespace nrbf {
 
 // The id tables of the reader and writer: open addressing with linear probing. The first
-// kInline entries' worth of slots live inside the map, so a message of a few objects
+// kInline slots live inside the map, so a message of a few objects
 // allocates nothing for its tables; past that one array holds them all. Entries are never
 // removed. Keys and values must be default-constructible and movable. Not copyable: it is a
 // local of one read or write.
-template <typename Key, typename Mapped, typename Hash = std::hash<Key>, typename Equal = std::equal_to<Key>>
+template <typename Key, typename Mapped, std::size_t kInline = 16, typename Hash = std::hash<Key>,
+          typename Equal = std::equal_to<Key>>
 class FlatMap {
+  static_assert(kInline >= 4 && (kInline & (kInline - 1)) == 0, "the inline capacity is a power of two");
+
  public:
   FlatMap() = default;
   FlatMap(const FlatMap&) = delete;
@@ -50,8 +53,6 @@ class FlatMap {
   std::size_t size() const { return size_; }
 
  private:
-  static constexpr std::size_t kInline = 16;  // a power of two, as every capacity is
-
   struct Slot {
     Key key{};
     Mapped value{};

@@ -438,15 +438,16 @@ class Parser {
                                 " members cannot fit in the bytes left");
     }
     if (!charge(sizeof(ClassObject) + members * sizeof(Value), idOffset)) return false;
-    ClassObject& object = graph_.addClass(layout);
+    ClassObject& object = graph_.addClass(std::move(layout));
     object.isNested = depth > 0;
     Value self = Value::object(object);
-    if (!registerObject(id, idOffset, self, declaresLayout ? layout : nullptr)) return false;
+    if (!registerObject(id, idOffset, self, declaresLayout ? object.layout : nullptr)) return false;
     if (out) *out = self;
 
+    const ClassLayout& declared = *object.layout;
     for (std::size_t i = 0; i < members; ++i) {
-      const TypeInfo& declaredType = layout->members[i].type;
-      if (layout->hasMemberTypes && declaredType.binaryType == BinaryType::Primitive) {
+      const TypeInfo& declaredType = declared.members[i].type;
+      if (declared.hasMemberTypes && declaredType.binaryType == BinaryType::Primitive) {
         if (!readPrimitive(declaredType.primitiveType, object.values[i])) return false;
       } else {
         std::size_t filled = 0;
@@ -614,7 +615,7 @@ class Parser {
   Error error_;
   Graph graph_;
   FlatMap<std::int32_t, Entry> objects_;
-  FlatMap<std::int32_t, std::string> libraries_;
+  FlatMap<std::int32_t, std::string, 4> libraries_;  // a message rarely names more than one
   std::vector<Fixup> fixups_;
 };
 

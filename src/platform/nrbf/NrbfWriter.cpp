@@ -501,7 +501,7 @@ class Emitter {
   std::vector<Pending> pending_;
   FlatMap<const void*, std::int32_t> objectIds_;
   FlatMap<std::string_view, std::int32_t> stringIds_;
-  FlatMap<std::string_view, std::int32_t> libraryIds_;
+  FlatMap<std::string_view, std::int32_t, 4> libraryIds_;
   std::string_view lastLibrary_;
   std::int32_t lastLibraryId_ = 0;
   FlatMap<const ClassLayout*, std::int32_t> layoutIds_;
