@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
+#include "app/SaveTool.h"
 #include "app/ScreenshotRun.h"
 #include "app/WindowLoop.h"
 #include "content/ResourceLoader.h"
@@ -57,7 +59,7 @@ int Play(const AppOptions& o, const char* version) {
   if (o.headless) {
     Screen::SetSize(o.width, o.height);
     Engine engine;
-    EngineSetup::Install(engine);
+    EngineSetup::Install(engine, o.testScene);
     const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600);
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
     return 0;
@@ -73,7 +75,7 @@ int Play(const AppOptions& o, const char* version) {
     }
     Screen::SetSize(o.width, o.height);
     Engine engine;
-    EngineSetup::Install(engine);
+    EngineSetup::Install(engine, o.testScene);
     const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
     if (!r.ok) {
       Say(r.message);
@@ -86,7 +88,8 @@ int Play(const AppOptions& o, const char* version) {
   Window::Settings settings;
   settings.width = o.width;
   settings.height = o.height;
-  settings.title = std::string("Ironroad ") + version + " - " + EngineSetup::SceneDescription();
+  settings.title = std::string("Ironroad ") + version;
+  if (o.testScene) settings.title += " - renderer test scene";
   std::string error;
   std::unique_ptr<Window> window = Window::Create(settings, &error);
   if (window == nullptr) {
@@ -95,7 +98,7 @@ int Play(const AppOptions& o, const char* version) {
   }
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   Engine engine;
-  EngineSetup::Install(engine);
+  EngineSetup::Install(engine, o.testScene);
   RenderSystem::Install(engine);
   WindowLoop::Run(engine, *window, o.frames);
   return 0;
@@ -117,6 +120,8 @@ int RunApp(int argc, char** argv, const char* version) {
     case AppOptions::Command::Version:
       std::printf("ironroad %s\n", version);
       return 0;
+    case AppOptions::Command::Save:
+      return SaveTool::Run(o.toolArguments, o.dataDirectory, std::cout, std::cerr);
     case AppOptions::Command::Play:
       break;
   }

@@ -8,12 +8,14 @@ namespace {
 struct CommandRow {
   const char* name;
   AppOptions::Command command;
+  bool tool;  // takes the rest of the command line as its own words
   const char* summary;
 };
 
-// Later tools (the save inspector, the level simulator) join this table.
+// Later tools (the level simulator) join this table.
 constexpr CommandRow kCommands[] = {
-    {"play", AppOptions::Command::Play, "play the game (the default)"},
+    {"play", AppOptions::Command::Play, false, "play the game (the default)"},
+    {"save", AppOptions::Command::Save, true, "show, set or reset the save file: save show|set|reset [FILE] [key=value ...]"},
 };
 
 constexpr int kMinimumSide = 64;
@@ -51,18 +53,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     return result;
   };
 
-  size_t i = 0;
-  if (!args.empty() && !args[0].starts_with("-")) {
-    const CommandRow* found = nullptr;
-    for (const CommandRow& row : kCommands)
-      if (args[0] == row.name) found = &row;
-    if (found == nullptr) return fail("unknown command " + Quoted(args[0]));
-    o.command = found->command;
-    i = 1;
-  }
-
   bool framesGiven = false;
-  for (; i < args.size(); ++i) {
+  const CommandRow* command = nullptr;
+  for (size_t i = 0; i < args.size(); ++i) {
     std::string_view word = args[i];
     std::string_view name = word;
     std::optional<std::string_view> inlineValue;
@@ -83,6 +76,12 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     auto flag = [&]() { return !inlineValue.has_value(); };
 
     std::string_view v;
+    if (command != nullptr && command->tool) {
+      if (name != "--data-dir") {
+        o.toolArguments.push_back(word);
+        continue;
+      }
+    }
     if (name == "--help" || name == "-h") {
       if (!flag()) return fail(std::string(name) + " takes no value");
       o.command = AppOptions::Command::Help;
@@ -114,10 +113,18 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     } else if (name == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshotPath = v;
+    } else if (name == "--test-scene") {
+      if (!flag()) return fail("--test-scene takes no value");
+      o.testScene = true;
     } else if (word.starts_with("-")) {
       return fail("unknown option " + Quoted(name));
+    } else if (command != nullptr) {
+      return fail("unexpected argument " + Quoted(word) + " after the command " + Quoted(command->name));
     } else {
-      return fail("unexpected argument " + Quoted(word));
+      for (const CommandRow& row : kCommands)
+        if (word == row.name) command = &row;
+      if (command == nullptr) return fail("unknown command " + Quoted(word));
+      if (o.command == AppOptions::Command::Play) o.command = command->command;
     }
   }
 
@@ -133,7 +140,10 @@ std::string CommandLine::Usage() {
       "usage: ironroad [COMMAND] [OPTIONS]\n"
       "\n"
       "Commands:\n";
-  for (const CommandRow& row : kCommands) text += "  " + std::string(row.name) + std::string(12 - std::char_traits<char>::length(row.name), ' ') + row.summary + "\n";
+  for (const CommandRow& row : kCommands) {
+    const std::string name = row.name;
+    text += "  " + name + std::string(name.size() < 8 ? 8 - name.size() : 1, ' ') + row.summary + "\n";
+  }
   text +=
       "\n"
       "Options:\n"
@@ -146,6 +156,7 @@ std::string CommandLine::Usage() {
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
       "  --frames N          stop after N frames\n"
       "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
+      "  --test-scene        show the renderer's own test scene instead of the game\n"
       "\n"
       "Exit codes: 0 done, 1 the game's data could not be loaded, 2 a bad command line or no\n"
       "display / no OpenGL 3.3.\n";

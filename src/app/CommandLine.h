@@ -5,11 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the ironroad command line asked for.
 struct AppOptions {
   // The first word of the command line picks a command; without one, the game plays.
-  enum class Command { Play, Help, Version };
+  enum class Command { Play, Save, Help, Version };
 
   Command command = Command::Play;
   std::string dataDirectory;       // --data-dir; empty: the platform's choice
@@ -20,12 +21,17 @@ struct AppOptions {
   bool headless = false;           // --headless: no window, no GL, fixed 1/60 s steps
   int64_t frames = 0;              // --frames; 0 runs until the window closes
   std::string screenshotPath;      // --screenshot; needs --frames
+  bool testScene = false;          // --test-scene: the renderer's own scene instead of the game
+  // The words after a tool's command word (`save show FILE`), for the tool to parse.
+  std::vector<std::string_view> toolArguments;
 };
 
-// Parses the command line into AppOptions. A command line is an optional
-// command word followed by options; options take their value as the next word
-// or after '=' (--size=450x800). A bad command line gives a one-line error that
-// names the word that is wrong; the app prints it and exits with code 2.
+// Parses the command line into AppOptions. A command line is options and at
+// most one command word; options take their value as the next word or after '='
+// (--size=450x800). A tool's command word (save) hands every word after it to
+// the tool, except --data-dir DIR, which stays the app's. A bad command line
+// gives a one-line error that names the word that is wrong; the app prints it
+// and exits with code 2.
 //
 // Commands are rows of one table (kCommands in the .cpp): a new tool is a new
 // row and the code that runs it.

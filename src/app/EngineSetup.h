@@ -5,10 +5,8 @@ class Engine;
 // Puts the engine's subsystems and scenes in place for a run of the app, in
 // the order the frame loop steps them: physics (fixed steps), input (the input
 // phase); the drawing subsystem is added by the loops that draw. Scenes: the
-// renderer's test scene until content registers the game's scenes.
+// game's boot and game scenes from content, or the renderer's own test scene.
 class EngineSetup {
  public:
-  static void Install(Engine& engine);
-  // The name shown in the window title for what is being played.
-  static const char* SceneDescription();
+  static void Install(Engine& engine, bool testScene);
 };

@@ -1,0 +1,312 @@
+// Small scenes drawn offscreen, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include "OffscreenFixture.h"
+#include "platform/effects/Emitter.h"
+#include "platform/effects/HitFlash.h"
+#include "platform/effects/LineRenderer.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/InterfaceRoot.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+
+namespace {
+
+constexpr Rgba kRed{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr Rgba kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+constexpr Rgba kBlue{0.1f, 0.2f, 0.9f, 1.0f};
+
+class RendererTest : public OffscreenFixture {
+ protected:
+  MeshRenderer& AddBox(Vec3 at, Rgba colour, int layer = 0, Vec3 size = Vec3::one()) {
+    Entity& e = engine().CreateEntity("Box");
+    e.SetLayer(layer);
+    e.node().SetPosition(at);
+    auto& r = e.Add<MeshRenderer>(MeshRenderer::Primitive::Box, colour);
+    r.localScale = size;
+    return r;
+  }
+
+  // An overlay root over the whole screen at scale 1: element positions are pixels.
+  Entity& AddOverlay(int sortOrder = 0) {
+    Entity& e = engine().CreateEntity("Overlay");
+    e.Add<InterfaceRoot>().sortOrder = sortOrder;
+    return e;
+  }
+
+  // An element with its lower-left corner at (x, y) pixels and that size.
+  Entity& AddElement(Entity& parent, float x, float y, float w, float h) {
+    Entity& e = engine().CreateEntity("Element", &parent.node());
+    auto& r = e.Add<UiRect>();
+    r.SetAnchors({0, 0}, {0, 0});
+    r.SetPivot({0, 0});
+    r.SetSizeDelta({w, h});
+    r.SetAnchoredPosition({x, y});
+    return e;
+  }
+
+  UiImage& AddImage(Entity& parent, float x, float y, float w, float h, Rgba colour) {
+    auto& image = AddElement(parent, x, y, w, h).Add<UiImage>();
+    image.color = colour;
+    return image;
+  }
+
+  // Pixels in a screen rectangle that differ from the background.
+  int Changed(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += Near(At(x, y), kBackground, 0.03f) ? 0 : 1;
+    return n;
+  }
+};
+
+TEST_F(RendererTest, ABoxInFrontOfTheCameraFillsTheCentreInItsColour) {
+  AddCamera();
+  AddBox({0, 0, 5}, kRed);
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kRed)) << Describe(AtCentre());
+  EXPECT_TRUE(Near(At(2, 2), kBackground)) << "corners stay the clear colour: " << Describe(At(2, 2));
+  EXPECT_EQ(renderer().stats().meshInstances, 1);
+}
+
+TEST_F(RendererTest, ABoxBehindTheCameraOrHiddenIsNotDrawn) {
+  struct Case {
+    const char* name;
+    Vec3 at;
+    bool visibleFlag;
+    bool active;
+  };
+  const Case cases[] = {
+      {"behind the camera", {0, 0, -5}, true, true},
+      {"visible flag off", {0, 0, 5}, false, true},
+      {"entity inactive", {0, 0, 5}, true, false},
+  };
+  AddCamera();
+  for (const Case& c : cases) {
+    MeshRenderer& box = AddBox(c.at, kRed);
+    box.visible = c.visibleFlag;
+    box.entity().SetActive(c.active);
+    Draw();
+    EXPECT_TRUE(Near(AtCentre(), kBackground)) << c.name << ": " << Describe(AtCentre());
+    engine().DestroyImmediate(box.entity());
+  }
+}
+
+TEST_F(RendererTest, TheNearerOfTwoBoxesHidesTheFartherWhateverTheOrder) {
+  AddCamera();
+  AddBox({0, 0, 4}, kGreen);
+  AddBox({0, 0, 8}, kRed, 0, {3, 3, 1});  // larger and behind, added second
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kGreen)) << Describe(AtCentre());
+}
+
+TEST_F(RendererTest, CullingMasksChooseWhichLayersACameraDraws) {
+  struct Case {
+    LayerBits mask;
+    Rgba expected;
+  };
+  const Case cases[] = {
+      {LayerBits::All(), kRed},
+      {LayerBits::Of(9), kRed},
+      {LayerBits::Of(0) | LayerBits::Of(3), kBackground},
+      {LayerBits::None(), kBackground},
+  };
+  Camera& camera = AddCamera();
+  AddBox({0, 0, 5}, kRed, 9);
+  for (const Case& c : cases) {
+    camera.cullingMask = c.mask;
+    Draw();
+    EXPECT_TRUE(Near(AtCentre(), c.expected)) << "mask " << c.mask.bits << ": " << Describe(AtCentre());
+  }
+}
+
+TEST_F(RendererTest, CamerasDrawInDepthOrderAndADepthOnlyClearKeepsThePictureBelow) {
+  Camera& first = AddCamera();
+  first.cullingMask = LayerBits::Of(0);
+  AddBox({0, 0, 5}, kRed, 0, {3, 3, 1});
+  Camera& second = AddCamera(kGreen);
+  second.clearFlags = Camera::ClearFlags::Depth;
+  second.cullingMask = LayerBits::Of(1);
+  second.depth = 1;
+  AddBox({0, 0, 9}, kBlue, 1, {0.5f, 0.5f, 0.5f});  // farther, but drawn by the later camera
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kBlue)) << Describe(AtCentre());
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2 + 25), kRed)) << Describe(At(kWidth / 2, kHeight / 2 + 25));
+
+  second.depth = -1;  // now it draws first, and the solid clear of the other wipes it
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kRed)) << Describe(AtCentre());
+}
+
+TEST_F(RendererTest, AnInterfaceImageDrawsAboveThe3DPicture) {
+  AddCamera();
+  AddBox({0, 0, 3}, kRed, 0, {4, 4, 1});
+  Entity& overlay = AddOverlay();
+  AddImage(overlay, 30, 60, 36, 40, kBlue);
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kBlue)) << Describe(AtCentre());
+  EXPECT_TRUE(Near(At(10, kHeight / 2), kRed)) << "the box around the image: " << Describe(At(10, kHeight / 2));
+}
+
+TEST_F(RendererTest, AFillAmountOfHalfCoversHalfTheBarFromItsStart) {
+  struct Case {
+    UiImage::FillDirection direction;
+    Vec2 filledPoint;  // as fractions of the bar
+    Vec2 emptyPoint;
+  };
+  const Case cases[] = {
+      {UiImage::FillDirection::LeftToRight, {0.25f, 0.5f}, {0.75f, 0.5f}},
+      {UiImage::FillDirection::RightToLeft, {0.75f, 0.5f}, {0.25f, 0.5f}},
+      {UiImage::FillDirection::BottomToTop, {0.5f, 0.25f}, {0.5f, 0.75f}},
+      {UiImage::FillDirection::TopToBottom, {0.5f, 0.75f}, {0.5f, 0.25f}},
+      {UiImage::FillDirection::RadialClockwise, {0.75f, 0.5f}, {0.25f, 0.5f}},
+  };
+  AddCamera();
+  Entity& overlay = AddOverlay();
+  const float x = 8, y = 40, w = 80, h = 80;
+  UiImage& bar = AddImage(overlay, x, y, w, h, kGreen);
+  bar.SetFillAmount(0.5f);
+  for (const Case& c : cases) {
+    bar.fillDirection = c.direction;
+    Draw();
+    auto px = [&](Vec2 f) { return At(static_cast<int>(x + f.x * w), static_cast<int>(y + f.y * h)); };
+    EXPECT_TRUE(Near(px(c.filledPoint), kGreen)) << static_cast<int>(c.direction) << ": " << Describe(px(c.filledPoint));
+    EXPECT_TRUE(Near(px(c.emptyPoint), kBackground)) << static_cast<int>(c.direction) << ": " << Describe(px(c.emptyPoint));
+  }
+  // The left-to-right bar's covered width is half the bar, to a pixel.
+  bar.fillDirection = UiImage::FillDirection::LeftToRight;
+  Draw();
+  int covered = 0;
+  for (int px = 0; px < kWidth; ++px) covered += Near(At(px, static_cast<int>(y + h / 2)), kGreen) ? 1 : 0;
+  EXPECT_NEAR(covered, w / 2, 1);
+}
+
+TEST_F(RendererTest, AGroupAlphaOfZeroHidesItsChildrenAndHalfBlendsThem) {
+  AddCamera(Rgba::black());
+  Entity& overlay = AddOverlay();
+  Entity& panel = AddElement(overlay, 0, 0, kWidth, kHeight);
+  UiGroup& group = panel.Add<UiGroup>();
+  Entity& nested = AddElement(panel, 0, 0, kWidth, kHeight);
+  AddImage(nested, 20, 40, 56, 80, Rgba::white());
+  struct Case {
+    float alpha;
+    float expectedGrey;
+  };
+  for (const Case& c : {Case{1.0f, 1.0f}, Case{0.0f, 0.0f}, Case{0.5f, 0.5f}}) {
+    group.alpha = c.alpha;
+    Draw();
+    const Rgba px = AtCentre();
+    EXPECT_NEAR(px.r, c.expectedGrey, 0.03f) << "alpha " << c.alpha << ": " << Describe(px);
+  }
+}
+
+TEST_F(RendererTest, TextIsDrawnWhereItsLabelIsAndNowhereElse) {
+  AddCamera();
+  Entity& overlay = AddOverlay();
+  Entity& e = AddElement(overlay, 4, 100, 88, 40);
+  TextLabel& label = e.Add<TextLabel>();
+  label.SetText("HELLO");
+  label.fontSize = 20;
+  label.alignment = TextLabel::Alignment::MiddleCenter;
+  label.color = Rgba::white();
+  Draw();
+  int white = 0;
+  for (int y = 100; y < 140; ++y)
+    for (int x = 4; x < 92; ++x) white += Near(At(x, y), Rgba::white(), 0.1f) ? 1 : 0;
+  EXPECT_GT(white, 60) << "the label's rectangle holds the letters";
+  EXPECT_EQ(Changed(0, 0, kWidth, 96), 0) << "nothing below the label";
+
+  // The same glyphs again rasterise nothing new.
+  const int rasterised = renderer().atlas().rasterisedCount();
+  Draw();
+  EXPECT_EQ(renderer().atlas().rasterisedCount(), rasterised);
+
+  label.SetText("");
+  Draw();
+  EXPECT_EQ(Changed(0, 0, kWidth, kHeight), 0);
+}
+
+TEST_F(RendererTest, AWorldInterfaceRootIsHiddenBehindNearerGeometry) {
+  AddCamera();
+  Entity& root = engine().CreateEntity("Bar");
+  root.node().SetPosition({0, 0, 6});
+  root.node().SetLocalScale(Vec3::one() * 0.01f);
+  root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
+  root.Add<UiRect>().SetSizeDelta({200, 200});
+  Entity& fill = engine().CreateEntity("Fill", &root.node());
+  auto& rect = fill.Add<UiRect>();
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  fill.Add<UiImage>().color = kBlue;
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kBlue)) << "the world image alone: " << Describe(AtCentre());
+  AddBox({0, 0, 4}, kRed, 0, {0.5f, 0.5f, 0.5f});
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kRed)) << "a nearer box hides it: " << Describe(AtCentre());
+  EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2 + 20), kBlue)) << Describe(At(kWidth / 2, kHeight / 2 + 20));
+}
+
+TEST_F(RendererTest, AHitFlashTintsTheMeshesBelowItAndFadesAway) {
+  AddCamera();
+  MeshRenderer& box = AddBox({0, 0, 5}, Rgba(0.2f, 0.2f, 0.2f, 1.0f));
+  Entity& parent = engine().CreateEntity("Car");
+  HitFlash& flash = parent.Add<HitFlash>();
+  flash.colour = Rgba(0.6f, 0.0f, 0.0f, 1.0f);
+  flash.fadeOutSeconds = 0.5f;
+  box.entity().node().SetParent(&parent.node());
+  // The flash is looked up when the renderer is enabled.
+  box.SetEnabled(false);
+  box.SetEnabled(true);
+  flash.Flash();
+  Draw();
+  EXPECT_GT(AtCentre().r, 0.6f) << Describe(AtCentre());
+  for (int i = 0; i < 40; ++i) engine().Step(1.0f / 60.0f);
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), Rgba(0.2f, 0.2f, 0.2f, 1.0f))) << "faded: " << Describe(AtCentre());
+}
+
+TEST_F(RendererTest, ParticlesAndLinesAreDrawnFacingTheCamera) {
+  AddCamera();
+  Entity& e = engine().CreateEntity("Sparks");
+  e.node().SetPosition({0, 0, 6});
+  Emitter& emitter = e.Add<Emitter>();
+  emitter.playOnAwake = false;
+  emitter.ratePerSecond = 0;
+  emitter.speedMin = emitter.speedMax = 0;
+  emitter.sizeMin = emitter.sizeMax = 1.5f;
+  emitter.shape = Emitter::Shape::Point;
+  emitter.startColour = kGreen;
+  emitter.Emit(1);
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kGreen)) << Describe(AtCentre());
+  EXPECT_EQ(renderer().stats().particles, 1);
+
+  emitter.Clear();
+  Entity& beam = engine().CreateEntity("Beam");
+  LineRenderer& line = beam.Add<LineRenderer>();
+  const Vec3 points[2] = {{-3, -3, 8}, {3, 3, 8}};
+  line.SetPoints(points);
+  line.width = 0.5f;
+  line.colour = kRed;
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kRed)) << Describe(AtCentre());
+  line.Hide();
+  Draw();
+  EXPECT_TRUE(Near(AtCentre(), kBackground)) << Describe(AtCentre());
+}
+
+TEST_F(RendererTest, TheSkyIsAGradientFromHorizonToZenith) {
+  Camera& camera = AddCamera();
+  camera.clearFlags = Camera::ClearFlags::Skybox;
+  camera.node().SetRotation(Quat::Euler(-30, 0, 0));  // looking up a little
+  const RenderSettings& s = RenderSettings::current();
+  Draw();
+  const Rgba top = At(kWidth / 2, kHeight - 1), low = At(kWidth / 2, 0);
+  EXPECT_LT(top.r, low.r) << "bluer above: " << Describe(top) << " over " << Describe(low);
+  EXPECT_GT(Vec3::Distance({top.r, top.g, top.b}, {s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b}), 0.1f);
+}
+
+}  // namespace
