@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -142,13 +143,19 @@ struct RawOverlap final : btCollisionWorld::ContactResultCallback {
 using Clock = std::chrono::steady_clock;
 
 // Runs kQueries of our query and the same of the raw one per iteration, timing
-// each batch, and reports the counters described at the top.
+// each batch, and reports the counters described at the top. Each side returns
+// what it found (hits, or colliders listed); the warm-up checks they agree.
 template <class Ours, class Raw>
 void Compare(benchmark::State& state, Ours&& ours, Raw&& raw) {
-  // Warm-up: buffers reach their steady size.
+  size_t oursFound = 0;
+  size_t rawFound = 0;
   for (int k = 0; k < kQueries; ++k) {
-    ours(k);
-    raw(k);
+    oursFound += ours(k);
+    rawFound += raw(k);
+  }
+  if (oursFound != rawFound || oursFound == 0) {
+    state.SkipWithError("our layer and raw Bullet do not find the same colliders");
+    return;
   }
   double oursSeconds = 0.0;
   double rawSeconds = 0.0;
@@ -157,10 +164,10 @@ void Compare(benchmark::State& state, Ours&& ours, Raw&& raw) {
   for (auto _ : state) {
     uint64_t before = Allocations();
     auto t0 = Clock::now();
-    for (int k = 0; k < kQueries; ++k) ours(k);
+    for (int k = 0; k < kQueries; ++k) benchmark::DoNotOptimize(ours(k));
     auto t1 = Clock::now();
     oursAllocations += Allocations() - before;
-    for (int k = 0; k < kQueries; ++k) raw(k);
+    for (int k = 0; k < kQueries; ++k) benchmark::DoNotOptimize(raw(k));
     auto t2 = Clock::now();
     oursSeconds += std::chrono::duration<double>(t1 - t0).count();
     rawSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -171,6 +178,7 @@ void Compare(benchmark::State& state, Ours&& ours, Raw&& raw) {
   state.counters["raw_ns"] = rawSeconds / queries * 1e9;
   state.counters["overhead_pct"] = (oursSeconds / rawSeconds - 1.0) * 100.0;
   state.counters["allocs_per_query"] = static_cast<double>(oursAllocations) / queries;
+  state.counters["found_per_query"] = static_cast<double>(oursFound) / kQueries;
 }
 
 void BM_Raycast(benchmark::State& state) {
@@ -178,25 +186,21 @@ void BM_Raycast(benchmark::State& state) {
   OurScene ours;
   RawScene raw;
   std::vector<Query> queries = Queries();
-  int hits = 0;
   Compare(
       state,
-      [&](int k) {
+      [&](int k) -> size_t {
         RaycastHit hit;
-        hits += Physics::Raycast(queries[k].origin, queries[k].direction, kCastDistance, kLayers, hit);
-        benchmark::DoNotOptimize(hit);
+        return Physics::Raycast(queries[k].origin, queries[k].direction, kCastDistance, kLayers, hit);
       },
-      [&](int k) {
+      [&](int k) -> size_t {
         btVector3 from = Bt(queries[k].origin);
         btVector3 to = Bt(queries[k].origin + queries[k].direction * kCastDistance);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         cb.m_collisionFilterMask = static_cast<int>(kLayers.bits);
         cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // as our layer casts
         raw.world.rayTest(from, to, cb);
-        hits += cb.hasHit();
-        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+        return cb.hasHit();
       });
-  benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_Raycast);
 
@@ -205,24 +209,20 @@ void BM_SphereCast(benchmark::State& state) {
   OurScene ours;
   RawScene raw;
   std::vector<Query> queries = Queries();
-  int hits = 0;
   Compare(
       state,
-      [&](int k) {
+      [&](int k) -> size_t {
         RaycastHit hit;
-        hits += Physics::SphereCast(queries[k].origin, kCastRadius, queries[k].direction, kCastDistance, kLayers, hit);
-        benchmark::DoNotOptimize(hit);
+        return Physics::SphereCast(queries[k].origin, kCastRadius, queries[k].direction, kCastDistance, kLayers, hit);
       },
-      [&](int k) {
+      [&](int k) -> size_t {
         btTransform from(btQuaternion::getIdentity(), Bt(queries[k].origin));
         btTransform to(btQuaternion::getIdentity(), Bt(queries[k].origin + queries[k].direction * kCastDistance));
         btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
         cb.m_collisionFilterMask = static_cast<int>(kLayers.bits);
         raw.world.convexSweepTest(&raw.probeShape, from, to, cb, 0.0f);
-        hits += cb.hasHit();
-        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+        return cb.hasHit();
       });
-  benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_SphereCast);
 
@@ -233,12 +233,11 @@ void BM_OverlapSphere(benchmark::State& state) {
   std::vector<Query> queries = Queries();
   std::vector<const btCollisionObject*> rawFound;
   rawFound.reserve(256);
-  size_t found = 0;
   auto centre = [&](int k) { return queries[k].origin + queries[k].direction * (5.0f + 0.5f * static_cast<float>(k % 32)); };
   Compare(
       state,
-      [&](int k) { found += Physics::OverlapSphere(centre(k), kOverlapRadius, kLayers).size(); },
-      [&](int k) {
+      [&](int k) -> size_t { return Physics::OverlapSphere(centre(k), kOverlapRadius, kLayers).size(); },
+      [&](int k) -> size_t {
         rawFound.clear();
         raw.probeShape.setUnscaledRadius(kOverlapRadius);
         raw.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(centre(k))));
@@ -246,9 +245,10 @@ void BM_OverlapSphere(benchmark::State& state) {
         cb.probe = &raw.probe;
         cb.m_collisionFilterMask = static_cast<int>(kLayers.bits);
         raw.world.contactTest(&raw.probe, cb);
-        found += rawFound.size();
+        // One entry per object, as ours lists them.
+        std::sort(rawFound.begin(), rawFound.end());
+        return static_cast<size_t>(std::unique(rawFound.begin(), rawFound.end()) - rawFound.begin());
       });
-  benchmark::DoNotOptimize(found);
 }
 BENCHMARK(BM_OverlapSphere);
 

@@ -30,7 +30,8 @@ class Physics {
 
   // The first collider a sphere of `radius` touches when swept from origin along
   // direction for maxDistance; hit.distance is how far its centre travelled.
-  // Colliders the sphere already overlaps at its start are not reported.
+  // Colliders the sphere already overlaps at its start are not reported. A
+  // radius that is not positive makes it a ray cast.
   static bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerBits layers,
                          RaycastHit& hit);
 

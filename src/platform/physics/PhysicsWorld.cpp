@@ -123,6 +123,7 @@ struct BodyProxy;
 // reused by another collider) after it is destroyed.
 struct ColliderProxy {
   Collider* collider = nullptr;
+  const Entity* entity = nullptr;  // the collider's, for the filters
   ShapeSlot shape;
   btCollisionObject queryObject;  // in the query world while live
   btCollisionObject fixedObject;  // in the simulation world while live, solid and not part of a body
@@ -163,8 +164,7 @@ struct QueryFilter {
   bool Accepts(const btBroadphaseProxy* proxy) const {
     const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (p == nullptr || p->collider == nullptr) return false;
-    const Collider& c = *p->collider;
-    return layers.Contains(c.entity().layer()) && (hitTriggers || !c.isTrigger());
+    return layers.Contains(p->entity->layer()) && (hitTriggers || !p->trigger);
   }
 };
 
@@ -251,7 +251,7 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     // Colliders of one entity do not trigger each other.
-    if (p == nullptr || p->collider == nullptr || &p->collider->entity() == entity) return false;
+    if (p == nullptr || p->collider == nullptr || p->entity == entity) return false;
     if (triggerChanged || p->changedPass >= pass) return true;
     TriggerPair pair = MakePair(trigger, p->collider);
     auto at = std::lower_bound(previous.begin(), previous.end(), pair.key,
@@ -388,6 +388,7 @@ struct PhysicsWorld::Impl {
     q.setUserPointer(&p);
     q.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
+    p.entity = &c.entity();
     p.trigger = c.isTrigger();
     p.changedPass = nextPass;
     p.live = true;

@@ -28,12 +28,16 @@ struct RaycastHit;
 //      (Node::poseVersion) follow it; kinematic bodies carry their motion;
 //   2. the simulation advances by the fixed time step;
 //   3. poses out: every awake dynamic body writes its pose to its node;
-//   4. triggers: each trigger is tested against the query world; a pair that
-//      overlaps now and did not after the last step is an enter. Enters are
-//      dispatched in the order of the pair's collider serials (lower first), the
-//      lower-serial collider's entity hearing first, then the other's. A
-//      collider that leaves the world (disabled, deactivated, destroyed) leaves
-//      the tracking at once, also in the middle of a dispatch.
+//   4. triggers: each trigger is tested against the query world (touching
+//      counts; colliders of its own entity do not); a pair that overlaps now and
+//      did not after the last step is an enter. A pair of colliders that have
+//      not moved since the last step keeps its last answer without a new test.
+//      Enters are dispatched in the order of the pair's collider serials (lower
+//      first): every live behaviour of the lower-serial collider's entity hears
+//      OnTriggerEnter(other), then those of the other entity. A collider that
+//      leaves the world (disabled, deactivated, destroyed) leaves the tracking
+//      at once, also in the middle of a dispatch: what it would still have
+//      heard, or caused to be heard, is dropped.
 class PhysicsWorld final : public Subsystem {
  public:
   PhysicsWorld();

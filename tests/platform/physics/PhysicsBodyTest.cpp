@@ -162,3 +162,21 @@ TEST_F(Bodies, PoseAndVelocityRoundTrip) {
   Run(0.5f);
   ExpectNear(body.position(), {10.5f, 0, 1}, 1e-3f, "set while inactive");
 }
+
+TEST_F(Bodies, ScalingABodysNodeResizesItsShape) {
+  // A crate whose node is at the middle of its bottom face.
+  Entity& e = engine.CreateEntity("crate");
+  e.node().SetPosition({0, 0.2f, 0});
+  e.Add<Collider>(Collider::Box{{0, 0.5f, 0}, {1, 1, 1}});
+  e.Add<PhysicsBody>();
+  Run(0.5f);
+  EXPECT_NEAR(e.node().position().y, 0.0f, 0.02f);
+  // Twice the size: queries see it at once, and it still rests on its bottom
+  // face (the scaled centre moved up with it).
+  e.node().SetLocalScale({2, 2, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, LayerBits::All(), hit));
+  EXPECT_NEAR(hit.point.y, e.node().position().y + 2.0f, 1e-3f);
+  Run(1.0f);
+  EXPECT_NEAR(e.node().position().y, 0.0f, 0.02f);
+}
