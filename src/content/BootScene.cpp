@@ -30,7 +30,8 @@ void BootScene::Build(Scene& scene) {
   ui.Image(screen, "Sun", Place::At({0.5f, 0.66f}, {0, 0}, {420, 420}), Rgba(1.0f, 0.55f, 0.2f, 0.9f)).shape =
       UiImage::Shape::Circle;
   ui.Image(screen, "Road", Place{{0, 0}, {1, 0.42f}, {0, 0}, {0, 0}}, Rgba(0.2f, 0.21f, 0.26f));
-  ui.Image(screen, "Stripe", Place::At({0.5f, 0.21f}, {0, 0}, {18, 300}), Rgba(1.0f, 0.85f, 0.2f));
+  for (int i = 0; i < 3; ++i)
+    ui.Image(screen, "Stripe", Place::At({0.5f, 0.0f}, {0, 215.0f + i * 70.0f}, {14, 36}), Rgba(1.0f, 0.85f, 0.2f));
   ui.Image(screen, "Car", Place::At({0.5f, 0.3f}, {0, 0}, {180, 180}), Rgba(0.95f, 0.25f, 0.2f)).sprite = "car";
   ui.Label(screen, "Title", Place::At({0.5f, 0.8f}, {0, 0}, {680, 150}), "IRONROAD", 104);
   ui.Label(screen, "Subtitle", Place::At({0.5f, 0.72f}, {0, 0}, {680, 60}), "merge - drive - survive", 34,

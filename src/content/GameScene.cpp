@@ -45,22 +45,22 @@ void Mesh(Scene& scene, const char* name, MeshRenderer::Primitive shape, Vec3 po
 
 void BuildScenery(Scene& scene) {
   Entity& cameraEntity = scene.CreateEntity("Main Camera");
-  cameraEntity.node().SetPosition({0, 14, -12});
-  cameraEntity.node().SetRotation(Quat::Euler(42, 0, 0));
+  cameraEntity.node().SetPosition({0, 17, -15});
+  cameraEntity.node().SetRotation(Quat::Euler(38, 0, 0));
   auto& camera = cameraEntity.Add<Camera>();
   camera.isMain = true;
   camera.fieldOfView = 50;
   camera.farClipPlane = 400;
 
   Mesh(scene, "Ground", MeshRenderer::Primitive::Plane, {0, -0.01f, 40}, {120, 1, 240}, Rgba(0.42f, 0.78f, 0.36f));
-  Mesh(scene, "Road", MeshRenderer::Primitive::Box, {0, -0.05f, 40}, {12, 0.1f, 240}, Rgba(0.3f, 0.31f, 0.36f));
+  Mesh(scene, "Road", MeshRenderer::Primitive::Box, {0, -0.05f, 40}, {10, 0.1f, 240}, Rgba(0.3f, 0.31f, 0.36f));
   for (int i = 0; i < 12; ++i)
     Mesh(scene, "Stripe", MeshRenderer::Primitive::Box, {0, 0.01f, -6.0f + i * 8.0f}, {0.35f, 0.02f, 3.0f},
          Rgba(1.0f, 0.88f, 0.3f));
   for (int i = 0; i < 8; ++i) {
     float z = -4.0f + i * 11.0f;
     for (float side : {-1.0f, 1.0f}) {
-      float x = side * (9.5f + (i % 3));
+      float x = side * (8.0f + (i % 3) * 1.5f);
       Mesh(scene, "Trunk", MeshRenderer::Primitive::Cylinder, {x, 0.8f, z}, {0.5f, 1.6f, 0.5f}, Rgba(0.5f, 0.33f, 0.2f));
       Mesh(scene, "Crown", MeshRenderer::Primitive::Cone, {x, 2.6f, z}, {2.2f, 2.8f, 2.2f}, Rgba(0.18f, 0.6f, 0.3f));
     }
