@@ -83,6 +83,9 @@ std::unique_ptr<Window> Window::Create(const Settings& settings, std::string* er
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a touch is handled as a finger, not also as a mouse
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Without a Wayland session, asking Wayland only prints noise before failing.
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display to open a window on (") + SDL_GetError() + ")");
   auto impl = std::make_unique<Impl>();
   if (IsHeadlessDriver(SDL_GetCurrentVideoDriver()))

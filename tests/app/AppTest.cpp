@@ -1,0 +1,97 @@
+// The ironroad executable itself: exit codes, what it prints, the screenshot it writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "platform/render/PngFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct BinaryRun {
+  int code = -1;
+  std::string output;
+};
+
+BinaryRun RunBinary(const std::string& arguments) {
+  BinaryRun r;
+  // No display, as in CI: the window mode must fail cleanly, not hang.
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(IRONROAD_BINARY) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) r.output += buffer;
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+int Lines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n' ? 1 : 0;
+  return n;
+}
+
+TEST(IronroadBinary, BadArgumentsExitWithCodeTwoAndOneLine) {
+  for (const char* args : {"--fly", "--size 3x4", "--seed x", "--frames -2", "--screenshot only.png", "nonsense"}) {
+    const BinaryRun r = RunBinary(args);
+    EXPECT_EQ(r.code, 2) << args << ": " << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << args << ": " << r.output;
+  }
+}
+
+TEST(IronroadBinary, HelpAndVersionExitWithZero) {
+  const BinaryRun help = RunBinary("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.output.find("usage: ironroad"), std::string::npos);
+  const BinaryRun version = RunBinary("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.output.rfind("ironroad ", 0), 0u) << version.output;
+}
+
+TEST(IronroadBinary, HeadlessFramesPrintASummaryAndExitWithZero) {
+  const std::string dir = ::testing::TempDir() + "ironroad-headless-data";
+  const BinaryRun r = RunBinary("--headless --frames 30 --seed 1 --data-dir " + dir);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("ironroad: headless: 30 frames"), std::string::npos) << r.output;
+}
+
+TEST(IronroadBinary, NoDisplaySaysSoAndSuggestsTheOffscreenModes) {
+  const std::string dir = ::testing::TempDir() + "ironroad-window-data";
+  const BinaryRun r = RunBinary("--frames 1 --data-dir " + dir);
+  // A machine with a display may open the window for one frame; without one the
+  // message must point at the modes that work.
+  if (r.code == 0) GTEST_SKIP() << "a display is available here";
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--screenshot"), std::string::npos) << r.output;
+}
+
+TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
+  TempDir dir;
+  const std::string png = dir.str() + "/shot.png";
+  const BinaryRun r =
+      RunBinary("--test-scene --size 90x160 --frames 3 --screenshot " + png + " --data-dir " + dir.str() + "/data");
+  if (r.code == 2 && r.output.find("no OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no GL context could be made here: " << r.output;
+  ASSERT_EQ(r.code, 0) << r.output;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(PngFile::Read(png, w, h, rgba));
+  EXPECT_EQ(w, 90);
+  EXPECT_EQ(h, 160);
+  // A drawn scene, not a cleared screen: many distinct colours.
+  std::vector<uint32_t> seen;
+  for (size_t i = 0; i + 3 < rgba.size() && seen.size() < 64; i += 4 * 7) {
+    const uint32_t c = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
+    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+  }
+  EXPECT_GE(seen.size(), 20u);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+CommandLine::Result ParseWords(std::vector<std::string_view> words) { return CommandLine::Parse(words); }
+
+TEST(CommandLine, GoodCommandLinesGiveTheirOptions) {
+  struct Case {
+    std::vector<std::string_view> words;
+    AppOptions::Command command;
+    int width, height;
+    bool headless;
+    int64_t frames;
+    const char* screenshot;
+    const char* dataDir;
+    const char* resources;
+  };
+  const Case cases[] = {
+      {{}, AppOptions::Command::Play, 450, 800, false, 0, "", "", ""},
+      {{"play"}, AppOptions::Command::Play, 450, 800, false, 0, "", "", ""},
+      {{"--headless", "--frames", "120"}, AppOptions::Command::Play, 450, 800, true, 120, "", "", ""},
+      {{"--size", "720x1280", "--frames=3", "--screenshot", "out.png"}, AppOptions::Command::Play, 720, 1280, false, 3,
+       "out.png", "", ""},
+      {{"--size=360X640"}, AppOptions::Command::Play, 360, 640, false, 0, "", "", ""},
+      {{"--data-dir", "/tmp/d", "--resources=res"}, AppOptions::Command::Play, 450, 800, false, 0, "", "/tmp/d", "res"},
+      {{"--frames", "5", "--help"}, AppOptions::Command::Help, 450, 800, false, 5, "", "", ""},
+      {{"--version"}, AppOptions::Command::Version, 450, 800, false, 0, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto r = ParseWords(c.words);
+    const std::string line = c.words.empty() ? "(nothing)" : std::string(c.words[0]);
+    ASSERT_TRUE(r.ok()) << line << ": " << r.error;
+    EXPECT_EQ(r.options.command, c.command) << line;
+    EXPECT_EQ(r.options.width, c.width) << line;
+    EXPECT_EQ(r.options.height, c.height) << line;
+    EXPECT_EQ(r.options.headless, c.headless) << line;
+    EXPECT_EQ(r.options.frames, c.frames) << line;
+    EXPECT_EQ(r.options.screenshotPath, c.screenshot) << line;
+    EXPECT_EQ(r.options.dataDirectory, c.dataDir) << line;
+    EXPECT_EQ(r.options.resourcesDirectory, c.resources) << line;
+  }
+}
+
+TEST(CommandLine, SeedsCoverTheWholeUnsignedRange) {
+  EXPECT_EQ(*ParseWords({"--seed", "0"}).options.seed, 0u);
+  EXPECT_EQ(*ParseWords({"--seed", "4294967295"}).options.seed, 4294967295u);
+  EXPECT_FALSE(ParseWords({}).options.seed.has_value());
+}
+
+TEST(CommandLine, BadCommandLinesSayWhatIsWrongInOneLine) {
+  struct Case {
+    std::vector<std::string_view> words;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--fly"}, "unknown option '--fly'"},
+      {{"--size", "wide"}, "'wide'"},
+      {{"--size", "450x"}, "--size"},
+      {{"--size", "10x10"}, "64 to 8192"},
+      {{"--size"}, "--size needs"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--seed", "12abc"}, "'12abc'"},
+      {{"--frames", "0"}, "above 0"},
+      {{"--frames", "many"}, "'many'"},
+      {{"--frames"}, "--frames needs"},
+      {{"--data-dir"}, "--data-dir needs"},
+      {{"--resources="}, "--resources needs"},
+      {{"--screenshot", "a.png"}, "--frames"},
+      {{"--headless", "--frames", "2", "--screenshot", "a.png"}, "--headless"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"fly"}, "unknown command 'fly'"},
+      {{"play", "extra"}, "'extra'"},
+  };
+  for (const Case& c : cases) {
+    const auto r = ParseWords(c.words);
+    EXPECT_FALSE(r.ok()) << c.words[0];
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+TEST(CommandLine, AToolTakesTheWordsAfterItsCommandButNotTheDataDirectory) {
+  const auto r = ParseWords({"--seed", "3", "save", "set", "level=4", "--data-dir", "/tmp/x", "--frames"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.command, AppOptions::Command::Save);
+  EXPECT_EQ(r.options.dataDirectory, "/tmp/x");
+  const std::vector<std::string_view> expected = {"set", "level=4", "--frames"};
+  EXPECT_EQ(r.options.toolArguments, expected);
+}
+
+TEST(CommandLine, TheUsageNamesEveryOption) {
+  const std::string usage = CommandLine::Usage();
+  for (const char* option : {"--help", "--version", "--data-dir", "--resources", "--size", "--seed", "--headless",
+                             "--frames", "--screenshot", "save"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
