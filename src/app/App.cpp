@@ -59,7 +59,7 @@ int Play(const AppOptions& o, const char* version) {
   if (o.headless) {
     Screen::SetSize(o.width, o.height);
     Engine engine;
-    EngineSetup::Install(engine, o.testScene);
+    EngineSetup::Install(engine, o.testScene, o.dataDirectory);
     const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600);
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
     return 0;
@@ -75,7 +75,7 @@ int Play(const AppOptions& o, const char* version) {
     }
     Screen::SetSize(o.width, o.height);
     Engine engine;
-    EngineSetup::Install(engine, o.testScene);
+    EngineSetup::Install(engine, o.testScene, o.dataDirectory);
     const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
     if (!r.ok) {
       Say(r.message);
@@ -98,7 +98,7 @@ int Play(const AppOptions& o, const char* version) {
   }
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   Engine engine;
-  EngineSetup::Install(engine, o.testScene);
+  EngineSetup::Install(engine, o.testScene, o.dataDirectory);
   RenderSystem::Install(engine);
   WindowLoop::Run(engine, *window, o.frames);
   return 0;

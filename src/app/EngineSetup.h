@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class Engine;
 
 // Puts the engine's subsystems and scenes in place for a run of the app, in
@@ -8,5 +10,7 @@ class Engine;
 // game's boot and game scenes from content, or the renderer's own test scene.
 class EngineSetup {
  public:
-  static void Install(Engine& engine, bool testScene);
+  // dataDirectory: where the save file and the service outboxes live (empty:
+  // the platform's choice).
+  static void Install(Engine& engine, bool testScene, const std::string& dataDirectory);
 };
