@@ -70,7 +70,10 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
   EXPECT_EQ(engine->Find("Level")->Get<TextLabel>()->text(), "LEVEL 1");
   EXPECT_EQ(engine->Find("CoinsText")->Get<TextLabel>()->text(), "50");
 
-  // The overlay swallows touches while it fades in; afterwards START plays.
+  // The overlay swallows touches while it fades; afterwards START plays.
+  FadeScript::StartFade(false, nullptr);
+  Tap(ScreenCentre("StartButton"));
+  EXPECT_FALSE(SA::IsGame());
   StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; });
   Tap(ScreenCentre("StartButton"));
   EXPECT_TRUE(SA::IsGame());
