@@ -18,8 +18,8 @@ namespace nrbf {
 // Reads every record a writer emits for object graphs: the header, libraries, the class
 // records with and without member types (ClassWithId included), strings, all array records,
 // member primitives, references (forward ones too), nulls and null runs, and the end record.
-// Remoting calls are refused. Object ids are mapped, never assumed; nothing may follow the
-// end record.
+// Remoting calls are refused. Object ids are mapped, never assumed (the graph does not keep
+// them, nor the header id); nothing may follow the end record.
 class NrbfReader {
  public:
   struct Limits {
