@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,11 @@
 namespace nrbf {
 
 // An instance of a class: its layout and one value per member, in layout order. Owned by a
-// Graph; values refer to it by address.
+// Graph; values refer to it by address. The values of the objects a Graph makes live in that
+// graph's memory (see Graph::memory).
 struct ClassObject {
   std::shared_ptr<const ClassLayout> layout;
-  std::vector<Value> values;
+  std::pmr::vector<Value> values;
   // Written nested inside the record that first refers to it, with a negative id, as the
   // standard writer does for structs and boxed enums held in typed fields and arrays.
   // Otherwise it gets a record of its own after the referring one and a MemberReference.

@@ -1,6 +1,8 @@
 #include "platform/nrbf/Graph.h"
 
 #include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -33,7 +35,15 @@ class Slab {
 
 }  // namespace
 
+// The arena is declared before the objects, so they are gone before their memory is. Its
+// first block sits inside, enough for the vectors of a small graph.
 struct Graph::Storage {
+  // Provided, so making one does not zero the first block first.
+  Storage() {}  // NOLINT(modernize-use-equals-default)
+
+  static constexpr std::size_t kInlineArena = 1024;
+  alignas(std::max_align_t) std::array<std::byte, kInlineArena> firstBlock;
+  std::pmr::monotonic_buffer_resource arena{firstBlock.data(), firstBlock.size()};
   Slab<ClassObject, 8> classes;
   Slab<ArrayObject, 2> arrays;
 };
@@ -48,22 +58,25 @@ Graph::Storage& Graph::storage() {
   return *storage_;
 }
 
+std::pmr::memory_resource* Graph::memory() { return &storage().arena; }
+
 std::size_t Graph::classCount() const { return storage_ ? storage_->classes.size() : 0; }
 std::size_t Graph::arrayCount() const { return storage_ ? storage_->arrays.size() : 0; }
 
 ClassObject& Graph::addClass(std::shared_ptr<const ClassLayout> layout) {
-  ClassObject object;
-  object.values.resize(layout ? layout->members.size() : 0);
-  object.layout = std::move(layout);
-  return storage().classes.add(std::move(object));
+  Storage& storage = this->storage();
+  ClassObject object{std::move(layout), std::pmr::vector<Value>(&storage.arena)};
+  object.values.resize(object.layout ? object.layout->members.size() : 0);
+  return storage.classes.add(std::move(object));
 }
 
 ArrayObject& Graph::addArray(TypeInfo elementType, std::size_t length) {
-  ArrayObject array;
+  Storage& storage = this->storage();
+  ArrayObject array(&storage.arena);
   array.lengths.push_back(static_cast<std::int32_t>(length));
   array.elementType = std::move(elementType);
   array.elements.resize(length);
-  return storage().arrays.add(std::move(array));
+  return storage.arrays.add(std::move(array));
 }
 
 ArrayObject& Graph::addArray(ArrayObject array) { return storage().arrays.add(std::move(array)); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,12 @@ class Graph {
   ArrayObject& addArray(TypeInfo elementType, std::size_t length);
   // Takes any shape as given.
   ArrayObject& addArray(ArrayObject array);
+
+  // Where the vectors of this graph's objects take their room: an arena that lives as long as
+  // the graph and gives nothing back before, so a read costs few allocations. Objects that
+  // addClass and addArray(type, length) make use it; an ArrayObject made with it may be given
+  // to addArray(ArrayObject) of this graph only.
+  std::pmr::memory_resource* memory();
 
   std::size_t classCount() const;
   std::size_t arrayCount() const;

@@ -1,9 +1,12 @@
 #include "platform/nrbf/NrbfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,28 @@ bool isArrayRecord(std::uint8_t code) {
          code == static_cast<std::uint8_t>(RecordType::ArraySingleString);
 }
 
+// The layouts one read declares, kept together: the first few inside, the rest one by one.
+// Every object's layout pointer shares ownership of the whole pool, so a read costs one
+// allocation for its layouts however many it declares, and a layout kept after its graph is
+// gone stays valid.
+class LayoutPool {
+ public:
+  // Provided, so making a pool does not zero its inline room first.
+  LayoutPool() {}  // NOLINT(modernize-use-equals-default)
+
+  ClassLayout& add() {
+    if (size_ < kInline) return first_[size_++].emplace();
+    ++size_;
+    return *rest_.emplace_back(std::make_unique<ClassLayout>());
+  }
+
+ private:
+  static constexpr std::size_t kInline = 4;
+  std::array<std::optional<ClassLayout>, kInline> first_;
+  std::vector<std::unique_ptr<ClassLayout>> rest_;
+  std::size_t size_ = 0;
+};
+
 // One pass over the input. Every method returns false after recording the first error; the
 // callers only pass that on.
 class Parser {
@@ -52,7 +77,7 @@ class Parser {
   // What an object id stands for, and for class records that declare one, their layout.
   struct Entry {
     Value value;
-    std::shared_ptr<const ClassLayout> layout;
+    const ClassLayout* layout = nullptr;  // in layouts_
   };
 
   // A MemberReference whose target had not been read yet; patched after the end record.
@@ -154,8 +179,21 @@ class Parser {
                               " bytes runs past the end of the input");
     }
     if (!charge(length, offset)) return false;
-    const char* text = reinterpret_cast<const char*>(bytes_.data() + pos_);
-    out = std::string(text, text + length);
+    out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    pos_ += length;
+    return true;
+  }
+
+  // Text the input holds, not copied: for what the parse uses and the graph does not keep.
+  bool readStringView(std::string_view& out, const char* what) {
+    const std::size_t offset = pos_;
+    std::size_t length = 0;
+    if (!readLength(length)) return false;
+    if (length > remaining()) {
+      return fail(offset, std::string(what) + " of " + number(static_cast<std::int64_t>(length)) +
+                              " bytes runs past the end of the input");
+    }
+    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
     pos_ += length;
     return true;
   }
@@ -243,8 +281,8 @@ class Parser {
   // ---- ids, libraries and references -------------------------------------------------------
 
   bool registerObject(std::int32_t id, std::size_t offset, Value value,
-                      std::shared_ptr<const ClassLayout> layout = nullptr) {
-    if (!objects_.emplace(id, Entry{std::move(value), std::move(layout)}).second) {
+                      const ClassLayout* layout = nullptr) {
+    if (!objects_.emplace(id, Entry{std::move(value), layout}).second) {
       return fail(offset, "object id " + number(id) + " is used twice");
     }
     return true;
@@ -254,10 +292,10 @@ class Parser {
     const std::size_t offset = pos_;
     std::int32_t id = 0;
     if (!readI32(id, "a library id")) return false;
-    std::string name;
-    if (!readString(name, "a library name")) return false;
+    std::string_view name;
+    if (!readStringView(name, "a library name")) return false;
     if (name.empty()) return fail(offset, "library " + number(id) + " has an empty name");
-    if (!libraries_.emplace(id, std::move(name)).second) {
+    if (!libraries_.emplace(id, name).second) {
       return fail(offset, "library id " + number(id) + " is declared twice");
     }
     return true;
@@ -267,10 +305,10 @@ class Parser {
     const std::size_t offset = pos_;
     std::int32_t id = 0;
     if (!readI32(id, "a library id")) return false;
-    const std::string* found = libraries_.find(id);
+    const std::string_view* found = libraries_.find(id);
     if (!found) return fail(offset, "library id " + number(id) + " is not declared before its use");
     if (!charge(found->size(), offset)) return false;
-    out = *found;
+    out.assign(found->data(), found->size());
     return true;
   }
 
@@ -395,9 +433,10 @@ class Parser {
         return fail(offset, "ClassWithId refers to metadata id " + number(metadataId) +
                                 ", which no earlier class record declares");
       }
-      layout = found->layout;
+      layout = std::shared_ptr<const ClassLayout>(layouts_, found->layout);
     } else {
-      auto declared = std::make_shared<ClassLayout>();
+      if (!layouts_) layouts_ = std::make_shared<LayoutPool>();
+      ClassLayout* declared = &layouts_->add();
       if (!readString(declared->name, "a class name")) return false;
       const std::size_t countOffset = pos_;
       std::int32_t count = 0;
@@ -429,7 +468,7 @@ class Parser {
       if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
         if (!readLibraryName(declared->libraryName)) return false;
       }
-      layout = std::move(declared);
+      layout = std::shared_ptr<const ClassLayout>(layouts_, declared);
     }
 
     const std::size_t members = layout->members.size();
@@ -441,7 +480,7 @@ class Parser {
     ClassObject& object = graph_.addClass(std::move(layout));
     object.isNested = depth > 0;
     Value self = Value::object(object);
-    if (!registerObject(id, idOffset, self, declaresLayout ? object.layout : nullptr)) return false;
+    if (!registerObject(id, idOffset, self, declaresLayout ? object.layout.get() : nullptr)) return false;
     if (out) *out = self;
 
     const ClassLayout& declared = *object.layout;
@@ -461,7 +500,7 @@ class Parser {
     const std::size_t idOffset = pos_;
     std::int32_t id = 0;
     if (!readObjectId(id)) return false;
-    ArrayObject header;
+    ArrayObject header(graph_.memory());
     std::size_t lengthsOffset = pos_;
     if (type == RecordType::BinaryArray) {
       const std::size_t shapeOffset = pos_;
@@ -615,7 +654,9 @@ class Parser {
   Error error_;
   Graph graph_;
   FlatMap<std::int32_t, Entry> objects_;
-  FlatMap<std::int32_t, std::string, 4> libraries_;  // a message rarely names more than one
+  // Names point into the input; a message rarely names more than one library.
+  FlatMap<std::int32_t, std::string_view, 4> libraries_;
+  std::shared_ptr<LayoutPool> layouts_;
   std::vector<Fixup> fixups_;
 };
 

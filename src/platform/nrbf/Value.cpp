@@ -77,20 +77,6 @@ Value Value::string(std::shared_ptr<const std::string> text) {
   return value;
 }
 
-Value Value::object(ClassObject& object) {
-  Value value;
-  value.kind_ = Kind::Class;
-  value.object_ = &object;
-  return value;
-}
-
-Value Value::object(ArrayObject& array) {
-  Value value;
-  value.kind_ = Kind::Array;
-  value.object_ = &array;
-  return value;
-}
-
 std::optional<PrimitiveType> Value::primitiveType() const {
   if (kind_ != Kind::Primitive) return std::nullopt;
   return primitive_;

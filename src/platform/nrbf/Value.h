@@ -46,8 +46,8 @@ class Value {
   static Value fromBits(PrimitiveType type, std::uint64_t bits);
   static Value string(std::string text);
   static Value string(std::shared_ptr<const std::string> text);
-  static Value object(ClassObject& object);
-  static Value object(ArrayObject& array);
+  static Value object(ClassObject& object) { return Value(Kind::Class, &object); }
+  static Value object(ArrayObject& array) { return Value(Kind::Array, &array); }
 
   Kind kind() const { return kind_; }
   bool isNull() const { return kind_ == Kind::Null; }
@@ -93,6 +93,8 @@ class Value {
   bool operator==(const Value& other) const;
 
  private:
+  Value(Kind kind, void* object) : kind_(kind), object_(object) {}
+
   std::optional<std::uint64_t> bitsIf(PrimitiveType type) const;
 
   Kind kind_ = Kind::Null;

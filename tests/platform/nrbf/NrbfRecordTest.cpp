@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory_resource>
 
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
@@ -193,7 +194,7 @@ std::vector<RecordCase> recordCases() {
                    [](const Graph& g) {
                      const ArrayObject& a = rootArray(g);
                      EXPECT_EQ(a.shape, ArrayObject::Shape::Rectangular);
-                     EXPECT_EQ(a.lengths, (std::vector<std::int32_t>{2, 3}));
+                     EXPECT_EQ(a.lengths, (std::pmr::vector<std::int32_t>{2, 3}));
                      ASSERT_EQ(a.elements.size(), 6u);
                      EXPECT_EQ(a.elements[5], Value::int32(6));  // row-major: [1][2]
                    }});
@@ -221,7 +222,7 @@ std::vector<RecordCase> recordCases() {
                    [](const Graph& g) {
                      const ArrayObject& a = rootArray(g);
                      EXPECT_EQ(a.shape, ArrayObject::Shape::SingleOffset);
-                     EXPECT_EQ(a.lowerBounds, (std::vector<std::int32_t>{5}));
+                     EXPECT_EQ(a.lowerBounds, (std::pmr::vector<std::int32_t>{5}));
                      EXPECT_EQ(*a.elements[0].asString(), "p");
                    }});
 
@@ -232,7 +233,7 @@ std::vector<RecordCase> recordCases() {
                        .end(),
                    [](const Graph& g) {
                      const ArrayObject& a = rootArray(g);
-                     EXPECT_EQ(a.lowerBounds, (std::vector<std::int32_t>{-1, 3}));
+                     EXPECT_EQ(a.lowerBounds, (std::pmr::vector<std::int32_t>{-1, 3}));
                      EXPECT_EQ(a.elements[0].asFloat64(), 0.5);
                      EXPECT_TRUE(a.elements[3].isNull());
                    }});
