@@ -65,3 +65,29 @@ void BM_FrameThousandEntities(benchmark::State& state) {
 BENCHMARK(BM_FrameThousandEntities)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Hiding and showing a pooled entity tree (a root with two children, three
+// behaviours each): the cost of one toggle and its heap allocations.
+void BM_ActivationToggle(benchmark::State& state) {
+  Engine engine;
+  Entity& root = engine.CreateEntity("pooled");
+  for (int i = 0; i < 2; ++i) engine.CreateEntity("part", &root.node());
+  for (Node* n : {&root.node(), root.node().GetChild(0), root.node().GetChild(1)})
+    for (int b = 0; b < 3; ++b) n->entity().Add<Spinner>();
+  engine.Step(0.02f);
+  root.SetActive(false);
+  root.SetActive(true);
+  uint64_t before = AllocationCount();
+  int64_t toggles = 0;
+  for (auto _ : state) {
+    root.SetActive(false);
+    root.SetActive(true);
+    toggles += 2;
+  }
+  state.counters["allocs_per_toggle"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(toggles);
+}
+BENCHMARK(BM_ActivationToggle);
+
+}  // namespace

@@ -35,7 +35,12 @@ bool ParseSize(std::string_view text, int& width, int& height) {
          height >= kMinimumSide && width <= kMaximumSide && height <= kMaximumSide;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+  // Appended rather than prepended: g++ 12 warns falsely about the latter at -O3.
+  std::string quoted(1, '\'');
+  quoted.append(s).append(1, '\'');
+  return quoted;
+}
 
 }  // namespace
 

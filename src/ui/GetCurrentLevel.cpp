@@ -18,10 +18,10 @@ void GetCurrentLevel::GetTextType() {
   static const SettingsData::UISettings defaults;
   const SettingsData::UISettings& ui = SA::Settings != nullptr ? SA::Settings->uiSettings : defaults;
   int n = SA::GetLevel() + (textType == TextType::levelCompleted ? 0 : 1);
-  std::string s = " " + std::to_string(n);
-  switch (textType) {
-    case TextType::level: text->SetText(ui.levelText + s); break;
-    case TextType::levelCompleted: text->SetText(ui.levelText + s + " " + ui.levelCompletedText); break;
-    case TextType::levelFailed: text->SetText(ui.levelText + s + " " + ui.levelFailedText); break;
-  }
+  // Built by appending: prepending to a temporary trips a false warning in g++ 12 at -O3.
+  std::string label = ui.levelText;
+  label.append(" ").append(std::to_string(n));
+  if (textType == TextType::levelCompleted) label.append(" ").append(ui.levelCompletedText);
+  if (textType == TextType::levelFailed) label.append(" ").append(ui.levelFailedText);
+  text->SetText(label);
 }

@@ -14,20 +14,26 @@ std::vector<Camera*>& Enabled() {
   return cameras;
 }
 
+// Ascending depth, enable order among equals. An insertion sort: a handful of
+// cameras, and unlike a library stable sort it never allocates.
+void SortByDepth(std::vector<Camera*>& list) {
+  for (size_t i = 1; i < list.size(); ++i)
+    for (size_t j = i; j > 0 && list[j]->depth < list[j - 1]->depth; --j) std::swap(list[j], list[j - 1]);
+}
+
 }  // namespace
 
 void Camera::OnEnable() {
   auto& list = Enabled();
   list.push_back(this);
-  std::stable_sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  SortByDepth(list);
 }
 
 void Camera::OnDisable() { std::erase(Enabled(), this); }
 
 const std::vector<Camera*>& Camera::allCameras() {
   auto& list = Enabled();
-  // Depth may have changed since the cameras were enabled.
-  std::stable_sort(list.begin(), list.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  SortByDepth(list);  // depth may have changed since the cameras were enabled
   return list;
 }
 

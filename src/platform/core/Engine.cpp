@@ -159,6 +159,16 @@ void Engine::ActivationChanged(const std::vector<Entity*>& changed, bool nowActi
   }
 }
 
+std::vector<Entity*>& Engine::BorrowEntityList() {
+  if (scratchDepth_ == scratchLists_.size()) {
+    scratchLists_.push_back(std::make_unique<std::vector<Entity*>>());
+    scratchLists_.back()->reserve(64);
+  }
+  std::vector<Entity*>& list = *scratchLists_[scratchDepth_++];
+  list.clear();
+  return list;
+}
+
 void Engine::RunPendingStarts() {
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];

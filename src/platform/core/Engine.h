@@ -131,6 +131,10 @@ class Engine {
   void Enable(Behaviour& behaviour);
   void Disable(Behaviour& behaviour);
   void ActivationChanged(const std::vector<Entity*>& changed, bool nowActive);
+  // Scratch lists for activation changes, one per nesting level (a hook may
+  // activate other entities while a change is being handed out).
+  std::vector<Entity*>& BorrowEntityList();
+  void ReturnEntityList() { --scratchDepth_; }
   void RunPendingStarts();
   void DestroyTree(Entity& entity);
   void Retire(Behaviour& behaviour);
@@ -161,6 +165,8 @@ class Engine {
   std::vector<Entity*> pendingDestroy_;
   std::vector<Behaviour*> pendingBehaviourDestroy_;
   std::vector<Entity*> unborn_;
+  std::vector<std::unique_ptr<std::vector<Entity*>>> scratchLists_;
+  size_t scratchDepth_ = 0;
   int buildDepth_ = 0;
   bool needsSweep_ = false;
 

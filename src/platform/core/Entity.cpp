@@ -27,16 +27,21 @@ void Entity::RefreshActiveInHierarchy(std::vector<Entity*>& changed) {
 void Entity::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  std::vector<Entity*> changed;
-  RefreshActiveInHierarchy(changed);
-  if (!changed.empty()) engine_->ActivationChanged(changed, activeInHierarchy_);
+  PropagateActivation();
 }
 
 void Entity::OnParentChanged() {
   if (node_.parent() != nullptr && !tearingDown_) scene_ = node_.parent()->entity().scene_;
-  std::vector<Entity*> changed;
+  PropagateActivation();
+}
+
+void Entity::PropagateActivation() {
+  // Pooled entities are shown and hidden during a run: the list of entities that
+  // changed comes from the engine's reusable buffers, not the heap.
+  std::vector<Entity*>& changed = engine_->BorrowEntityList();
   RefreshActiveInHierarchy(changed);
   if (!changed.empty()) engine_->ActivationChanged(changed, activeInHierarchy_);
+  engine_->ReturnEntityList();
 }
 
 Entity* Entity::FindChild(std::string_view path) const {

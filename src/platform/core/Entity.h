@@ -101,6 +101,7 @@ class Entity final : public Object {
 
   void Attach(std::unique_ptr<Behaviour> behaviour);
   void OnParentChanged();
+  void PropagateActivation();
   void RefreshActiveInHierarchy(std::vector<Entity*>& changed);
 
   Engine* engine_;
