@@ -13,7 +13,9 @@
 namespace {
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int kPadding = 2;
+// Empty texels around every glyph: the text shader reads its outline and
+// shadow copies up to twice GlyphAtlas::kMaxEffectPixels away from a bitmap.
+constexpr int kPadding = 2 * GlyphAtlas::kMaxEffectPixels + 2;
 constexpr int kLargestStep = static_cast<int>(GlyphAtlas::kSizeSteps.size()) - 1;
 
 uint64_t KeyOf(uint32_t codepoint, int step) { return (static_cast<uint64_t>(codepoint) << 8) | static_cast<uint64_t>(step); }
@@ -67,7 +69,8 @@ GlyphAtlas::~GlyphAtlas() {
 
 void GlyphAtlas::Reset() {
   glyphs_.clear();
-  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  shelfX_ = shelfY_ = kPadding;
+  shelfHeight_ = 0;
   // Clear the texture so stale bitmaps never bleed into new neighbours.
   std::vector<uint8_t> zero(static_cast<size_t>(kTextureSize) * kTextureSize, 0);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -130,7 +133,7 @@ bool GlyphAtlas::Rasterise(uint32_t codepoint, int step, Glyph& out) {
   }
   const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
   if (shelfX_ + cw + kPadding > kTextureSize) {
-    shelfX_ = 0;
+    shelfX_ = kPadding;
     shelfY_ += shelfHeight_ + kPadding;
     shelfHeight_ = 0;
   }

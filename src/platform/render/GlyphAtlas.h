@@ -29,6 +29,9 @@ class GlyphAtlas final : public TextMetrics {
   };
 
   static constexpr int kTextureSize = 2048;
+  // The farthest an outline or shadow copy may sit from its glyph, in pixels of
+  // the glyph's size step (farther ones are drawn at this distance).
+  static constexpr int kMaxEffectPixels = 6;
   static constexpr std::array<int, 16> kSizeSteps = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 160};
 
   // Needs a current GL context. fontPath empty: the system's DejaVu Sans Bold.

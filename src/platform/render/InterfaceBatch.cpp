@@ -9,6 +9,7 @@
 #include "platform/math/Mat4.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/IconAtlas.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiOutline.h"
@@ -36,77 +37,73 @@ void main() {
 }
 )";
 
-// Shapes are signed distances (negative inside), antialiased over one pixel.
-// Icons are drawn in a square of side min(width, height) at the centre, in
-// units where that square spans -1..1.
+constexpr const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 5) in vec4 aOutline;
+layout(location = 6) in vec4 aShadow;
+layout(location = 7) in vec4 aOffsets;
+uniform mat4 uMatrix;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vOutline;
+flat out vec4 vShadow;
+flat out vec4 vOffsets;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vOutline = aOutline;
+  vShadow = aShadow;
+  vOffsets = aOffsets;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+// The glyph over its outline over its shadow, composed here so that the pixels
+// are blended into the frame once. A copy moved by d shows at p what the glyph
+// has at p - d; the outline's four copies sit on the diagonals.
+constexpr const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vOutline;
+flat in vec4 vShadow;
+flat in vec4 vOffsets;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+vec4 over(vec4 top, vec4 below) {
+  float a = top.a + below.a * (1.0 - top.a);
+  vec3 rgb = (top.rgb * top.a + below.rgb * below.a * (1.0 - top.a)) / max(a, 1e-4);
+  return vec4(rgb, a);
+}
+void main() {
+  vec2 o = vOffsets.xy;
+  float outline = max(max(texture(uAtlas, vUv + o).r, texture(uAtlas, vUv - o).r),
+                      max(texture(uAtlas, vUv + vec2(o.x, -o.y)).r, texture(uAtlas, vUv + vec2(-o.x, o.y)).r));
+  float shadow = texture(uAtlas, vUv - vOffsets.zw).r;
+  vec4 c = vec4(vShadow.rgb, vShadow.a * shadow);
+  c = over(vec4(vOutline.rgb, vOutline.a * outline), c);
+  c = over(vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r), c);
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
+
+// Shapes are rounded boxes in pixels (a rectangle has radius 0, a circle is a
+// square box of full radius), antialiased over one pixel; icons are read from
+// their texture. Every branch is cheap: a software rasteriser runs them all.
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
 flat in vec2 vSize;
-uniform sampler2D uAtlas;
+uniform sampler2D uIcons;
+uniform float uIconCount;
 out vec4 fragColor;
 
 float roundBox(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-float dot2(vec2 v) { return dot(v, v); }
-float heart(vec2 p) {
-  p.x = abs(p.x);
-  if (p.y + p.x > 1.0) return sqrt(dot2(p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
-  return sqrt(min(dot2(p - vec2(0.0, 1.0)), dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
-}
-float triangle(vec2 p) {
-  const float k = sqrt(3.0);
-  p.x = abs(p.x) - 1.0;
-  p.y = p.y + 1.0 / k;
-  if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
-  p.x -= clamp(p.x, -2.0, 0.0);
-  return -length(p) * sign(p.y);
-}
-// Paints a layer of colour c where the distance d is inside, over what is there.
-void layer(inout vec4 acc, float d, float aa, vec3 c) {
-  float a = clamp(0.5 - d / aa, 0.0, 1.0);
-  acc.rgb = mix(acc.rgb, c, a);
-  acc.a = max(acc.a, a);
-}
-
-vec4 icon(int code, vec2 q, float aa) {
-  vec4 acc = vec4(0.0);
-  if (code == 10) {  // coin
-    float r = length(q);
-    layer(acc, r - 0.95, aa, vec3(0.80, 0.46, 0.04));
-    layer(acc, r - 0.74, aa, vec3(1.00, 0.78, 0.13));
-    layer(acc, roundBox(q, vec2(0.14, 0.42), 0.12), aa, vec3(0.90, 0.58, 0.06));
-    layer(acc, length(q - vec2(-0.42, 0.42)) - 0.1, aa, vec3(1.0, 0.95, 0.7));
-  } else if (code == 11) {  // heart
-    vec2 h = q * 0.62 + vec2(0.0, 0.58);
-    layer(acc, heart(h) / 0.62, aa, vec3(0.95, 0.2, 0.3));
-    layer(acc, length(q - vec2(-0.42, 0.35)) - 0.14, aa, vec3(1.0, 0.6, 0.65));
-  } else if (code == 12) {  // car, side view, facing right
-    layer(acc, roundBox(q - vec2(-0.08, 0.18), vec2(0.5, 0.26), 0.16), aa, vec3(0.16, 0.45, 0.85));
-    layer(acc, roundBox(q - vec2(0.0, -0.18), vec2(0.92, 0.24), 0.14), aa, vec3(0.2, 0.58, 0.98));
-    layer(acc, roundBox(q - vec2(-0.08, 0.2), vec2(0.36, 0.14), 0.08), aa, vec3(0.72, 0.9, 1.0));
-    layer(acc, length(q - vec2(-0.5, -0.46)) - 0.23, aa, vec3(0.14, 0.14, 0.17));
-    layer(acc, length(q - vec2(0.5, -0.46)) - 0.23, aa, vec3(0.14, 0.14, 0.17));
-    layer(acc, length(q - vec2(-0.5, -0.46)) - 0.09, aa, vec3(0.75, 0.75, 0.8));
-    layer(acc, length(q - vec2(0.5, -0.46)) - 0.09, aa, vec3(0.75, 0.75, 0.8));
-  } else if (code == 13) {  // hand pointing up
-    float palm = roundBox(q - vec2(0.08, -0.38), vec2(0.46, 0.42), 0.22);
-    float finger = roundBox(q - vec2(-0.2, 0.3), vec2(0.15, 0.56), 0.15);
-    float thumb = roundBox(q - vec2(-0.44, -0.26), vec2(0.14, 0.26), 0.14);
-    float d = min(min(palm, finger), thumb);
-    layer(acc, d - 0.07, aa, vec3(0.22, 0.16, 0.14));
-    layer(acc, d, aa, vec3(1.0, 0.86, 0.72));
-  } else if (code == 14) {  // warning sign
-    float t = triangle((q - vec2(0.0, -0.18)) / 0.86) * 0.86 - 0.08;
-    layer(acc, t, aa, vec3(0.15, 0.12, 0.1));
-    layer(acc, t + 0.1, aa, vec3(1.0, 0.8, 0.1));
-    layer(acc, roundBox(q - vec2(0.0, 0.06), vec2(0.08, 0.3), 0.07), aa, vec3(0.12, 0.1, 0.08));
-    layer(acc, length(q - vec2(0.0, -0.42)) - 0.09, aa, vec3(0.12, 0.1, 0.08));
-  }
-  return acc;
 }
 
 bool filled(vec2 uv, vec2 p, float amount, int direction) {
@@ -123,20 +120,20 @@ bool filled(vec2 uv, vec2 p, float amount, int direction) {
 void main() {
   int code = int(vShape.x + 0.5);
   vec4 c = vColor;
-  if (code == 3) {
-    c.a *= texture(uAtlas, vUv).r;
-  } else {
-    vec2 p = (vUv - 0.5) * vSize;  // pixels from the centre
+  vec2 p = (vUv - 0.5) * vSize;  // pixels from the centre
+  float side = min(vSize.x, vSize.y);
+  {
     if (!filled(vUv, p, vShape.y, int(vShape.z + 0.5))) discard;
-    if (code == 1) {
-      float r = 0.3 * min(vSize.x, vSize.y);
-      c.a *= clamp(0.5 - roundBox(p, vSize * 0.5, r), 0.0, 1.0);
-    } else if (code == 2) {
-      c.a *= clamp(0.5 - (length(p) - 0.5 * min(vSize.x, vSize.y)), 0.0, 1.0);
-    } else if (code >= 10) {
-      float halfSide = 0.5 * min(vSize.x, vSize.y);
-      vec4 ic = icon(code, p / halfSide, 1.0 / halfSide);
-      c *= ic;
+    if (code >= 10) {
+      // Icons sit in a square of the shorter side, centred.
+      vec2 q = p / side + 0.5;
+      vec4 icon = texture(uIcons, vec2((float(code - 10) + clamp(q.x, 0.0, 1.0)) / uIconCount, clamp(q.y, 0.0, 1.0)));
+      float inside = step(0.0, q.x) * step(q.x, 1.0) * step(0.0, q.y) * step(q.y, 1.0);
+      c *= icon * vec4(1.0, 1.0, 1.0, inside);
+    } else if (code != 0) {
+      float r = code == 2 ? 0.5 * side : 0.3 * side;
+      vec2 extent = code == 2 ? vec2(0.5 * side) : 0.5 * vSize;
+      c.a *= clamp(0.5 - roundBox(p, extent, r), 0.0, 1.0);
     }
   }
   if (c.a <= 0.002) discard;
@@ -147,15 +144,18 @@ void main() {
 constexpr size_t kInitialQuads = 1024;
 constexpr float kOutlineSigns[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
-bool HasSprite(const UiImage& image, const char* name) { return image.sprite == name; }
-
 }  // namespace
 
-InterfaceBatch::InterfaceBatch(GlyphAtlas& atlas) : atlas_(atlas) {
+InterfaceBatch::InterfaceBatch(GlyphAtlas& atlas) : atlas_(atlas), icons_(std::make_unique<IconAtlas>()) {
   program_ = std::make_unique<GlProgram>("interface", kVertex, kFragment);
   uMatrix_ = program_->Uniform("uMatrix");
-  uAtlas_ = program_->Uniform("uAtlas");
+  uIcons_ = program_->Uniform("uIcons");
+  uIconCount_ = program_->Uniform("uIconCount");
+  textProgram_ = std::make_unique<GlProgram>("text", kTextVertex, kTextFragment);
+  uTextMatrix_ = textProgram_->Uniform("uMatrix");
+  uTextAtlas_ = textProgram_->Uniform("uAtlas");
   vertices_.reserve(kInitialQuads * 4);
+  runs_.reserve(256);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -163,9 +163,9 @@ InterfaceBatch::InterfaceBatch(GlyphAtlas& atlas) : atlas_(atlas) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   vertexCapacity_ = kInitialQuads * 4;
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-  const GLint sizes[5] = {3, 2, 4, 4, 2};
+  const GLint sizes[8] = {3, 2, 4, 4, 2, 4, 4, 4};
   size_t offset = 0;
-  for (GLuint a = 0; a < 5; ++a) {
+  for (GLuint a = 0; a < 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
@@ -181,13 +181,9 @@ InterfaceBatch::~InterfaceBatch() {
 }
 
 InterfaceBatch::ShapeCode InterfaceBatch::ShapeOf(const UiImage& image) {
-  if (!image.sprite.empty()) {
-    if (HasSprite(image, "coin")) return ShapeCode::Coin;
-    if (HasSprite(image, "heart")) return ShapeCode::Heart;
-    if (HasSprite(image, "car")) return ShapeCode::Car;
-    if (HasSprite(image, "hand")) return ShapeCode::Hand;
-    if (HasSprite(image, "warning")) return ShapeCode::Warning;
-  }
+  if (!image.sprite.empty())
+    if (const int icon = IconAtlas::IndexOf(image.sprite); icon >= 0)
+      return static_cast<ShapeCode>(static_cast<int>(ShapeCode::FirstIcon) + icon);
   switch (image.shape) {
     case UiImage::Shape::Rectangle: return ShapeCode::Rectangle;
     case UiImage::Shape::RoundedRectangle: return ShapeCode::RoundedRectangle;
@@ -212,12 +208,34 @@ void InterfaceBatch::Add(const InterfaceRoot& root) {
 }
 
 void InterfaceBatch::Quad(const Vec3 c[4], float u0, float v0, float u1, float v1, Rgba color, ShapeCode shape,
-                          float fill, float fillDirection, Vec2 pixelSize) {
+                          float fill, float fillDirection, Vec2 pixelSize, const TextEffects* text, Vec2 uvPerUnit) {
+  const bool isText = text != nullptr;
+  const auto quad = static_cast<uint32_t>(vertices_.size() / 4);
+  if (runs_.empty() || runs_.back().text != isText) runs_.push_back({quad, 0, isText});
+  ++runs_.back().quadCount;
   const float s = static_cast<float>(shape);
   const float uv[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-  for (int k = 0; k < 4; ++k)
-    vertices_.push_back({c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], color.r, color.g, color.b, color.a, s, fill,
-                         fillDirection, 0.0f, pixelSize.x, pixelSize.y});
+  Vertex v{};
+  v.r = color.r, v.g = color.g, v.b = color.b, v.a = color.a;
+  v.shape = s, v.fill = fill, v.fillDirection = fillDirection;
+  v.width = pixelSize.x, v.height = pixelSize.y;
+  if (isText) {
+    const Rgba& o = text->outline;
+    const Rgba& h = text->shadow;
+    const float outline[4] = {o.r, o.g, o.b, o.a}, shadow[4] = {h.r, h.g, h.b, h.a};
+    std::copy(outline, outline + 4, v.outline);
+    std::copy(shadow, shadow + 4, v.shadow);
+    // Local +y runs toward smaller v in the atlas (its rows go top to bottom).
+    v.offsets[0] = text->outlineUnits.x * uvPerUnit.x;
+    v.offsets[1] = -text->outlineUnits.y * uvPerUnit.y;
+    v.offsets[2] = text->shadowUnits.x * uvPerUnit.x;
+    v.offsets[3] = -text->shadowUnits.y * uvPerUnit.y;
+  }
+  for (int k = 0; k < 4; ++k) {
+    v.x = c[k].x, v.y = c[k].y, v.z = c[k].z;
+    v.u = uv[k][0], v.v = uv[k][1];
+    vertices_.push_back(v);
+  }
 }
 
 void InterfaceBatch::AddImage(const InterfaceRoot::DrawItem& item, const UiImage& image, const Frame& frame) {
@@ -244,35 +262,40 @@ void InterfaceBatch::AddImage(const InterfaceRoot::DrawItem& item, const UiImage
 
 void InterfaceBatch::AddText(const InterfaceRoot::DrawItem& item, const TextLabel& label, const Frame& frame) {
   if (label.text().empty() || !atlas_.valid()) return;
-  if (item.shadow != nullptr)
-    AddTextPass(item, label, frame, item.shadow->effectDistance,
-                item.shadow->effectColor.WithAlpha(item.shadow->effectColor.a * item.groupAlpha));
-  if (item.outline != nullptr) {
-    const Vec2 d = item.outline->effectDistance;
-    const Rgba oc = item.outline->effectColor.WithAlpha(item.outline->effectColor.a * item.groupAlpha);
-    for (const auto& s : kOutlineSigns) AddTextPass(item, label, frame, {d.x * s[0], d.y * s[1]}, oc);
-  }
-  if (item.color.a > 0.0f) AddTextPass(item, label, frame, {0, 0}, item.color);
-}
-
-void InterfaceBatch::AddTextPass(const InterfaceRoot::DrawItem& item, const TextLabel& label, const Frame& frame,
-                                 Vec2 offset, Rgba color) {
   const float size = static_cast<float>(label.drawnFontSize());
   if (size <= 0.0f) return;
   const float ppu = item.pixelsPerUnit > 0.0f ? item.pixelsPerUnit : 1.0f;
   const int step = GlyphAtlas::StepFor(size * ppu);
-  const float k = size / static_cast<float>(GlyphAtlas::kSizeSteps[static_cast<size_t>(step)]);
+  const float k = size / static_cast<float>(GlyphAtlas::kSizeSteps[static_cast<size_t>(step)]);  // units per step pixel
+  // The effects' offsets, kept within what the atlas's padding allows.
+  const float limit = static_cast<float>(GlyphAtlas::kMaxEffectPixels) * k;
+  auto clampOffset = [&](Vec2 d) { return Vec2{std::clamp(d.x, -limit, limit), std::clamp(d.y, -limit, limit)}; };
+  TextEffects effects;
+  if (item.outline != nullptr) {
+    effects.outline = item.outline->effectColor.WithAlpha(item.outline->effectColor.a * item.groupAlpha);
+    effects.outlineUnits = clampOffset(item.outline->effectDistance);
+  }
+  if (item.shadow != nullptr) {
+    effects.shadow = item.shadow->effectColor.WithAlpha(item.shadow->effectColor.a * item.groupAlpha);
+    effects.shadowUnits = clampOffset(item.shadow->effectDistance);
+  }
+  // Each glyph quad grows by the farthest copy, so the copies are inside it.
+  const float grow = std::max({std::fabs(effects.outlineUnits.x), std::fabs(effects.outlineUnits.y),
+                               std::fabs(effects.shadowUnits.x), std::fabs(effects.shadowUnits.y)});
+  const float uvPerStepPixel = 1.0f / GlyphAtlas::kTextureSize;
+  const Vec2 uvPerUnit{uvPerStepPixel / k, uvPerStepPixel / k};
+  const float growUv = grow * uvPerUnit.x;
+
   const std::string& text = label.text();
   const Rect& r = item.localRect;
   const float lineHeight = atlas_.lineSkip(step) * k;
-
   int lines = 1;
   for (char ch : text) lines += ch == '\n' ? 1 : 0;
   const float block = static_cast<float>(lines) * lineHeight;
   const int column = static_cast<int>(label.alignment) % 3;  // left, centre, right
   const int row = static_cast<int>(label.alignment) / 3;     // upper, middle, lower
-  float top = row == 0 ? r.height : row == 1 ? (r.height + block) * 0.5f : block;
-  float baseline = top - atlas_.ascent(step) * k + offset.y;
+  const float top = row == 0 ? r.height : row == 1 ? (r.height + block) * 0.5f : block;
+  float baseline = top - atlas_.ascent(step) * k;
 
   size_t lineStart = 0;
   while (lineStart <= text.size()) {
@@ -285,22 +308,27 @@ void InterfaceBatch::AddTextPass(const InterfaceRoot::DrawItem& item, const Text
       if (g != nullptr) width += g->advance * k;
     }
     float pen = column == 0 ? 0.0f : column == 1 ? (r.width - width) * 0.5f : r.width - width;
-    pen += offset.x;
-    const Vec2 glyphPixels{1.0f, 1.0f};
     for (size_t i = 0; i < line.size();) {
       const GlyphAtlas::Glyph* g = atlas_.Find(GlyphAtlas::NextCodepoint(line, i), step);
       if (g == nullptr) continue;
       if (g->width > 0.0f) {
-        const float x0 = pen + g->left * k, x1 = x0 + g->width * k;
-        const float y1 = baseline + g->top * k, y0 = y1 - g->height * k;
+        const float x0 = pen + g->left * k - grow, x1 = pen + (g->left + g->width) * k + grow;
+        const float y1 = baseline + g->top * k + grow, y0 = baseline + (g->top - g->height) * k - grow;
         Vec3 c[4] = {frame.At(x0, y0), frame.At(x0, y1), frame.At(x1, y1), frame.At(x1, y0)};
-        Quad(c, g->u0, g->v1, g->u1, g->v0, color, ShapeCode::Glyph, 1.0f, 0.0f, glyphPixels);
+        Quad(c, g->u0 - growUv, g->v1 + growUv, g->u1 + growUv, g->v0 - growUv, item.color, ShapeCode::Glyph, 1.0f, 0.0f,
+             {1.0f, 1.0f}, &effects, uvPerUnit);
       }
       pen += g->advance * k;
     }
     baseline -= lineHeight;
     lineStart = lineEnd + 1;
   }
+}
+
+void InterfaceBatch::DrawRun(const Run& run) {
+  const auto offset = static_cast<uintptr_t>(run.firstQuad) * 6 * sizeof(uint32_t);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(offset));
 }
 
 void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
@@ -329,7 +357,10 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
   }
   program_->Use();
   GlProgram::Set(uMatrix_, matrix);
-  GlProgram::Set(uAtlas_, 0);
+  GlProgram::Set(uIcons_, 1);
+  GlProgram::Set(uIconCount_, static_cast<float>(IconAtlas::kIconCount));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, icons_->texture());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_.texture());
   if (depthTest) {
@@ -342,8 +373,19 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  textProgram_->Use();
+  GlProgram::Set(uTextMatrix_, matrix);
+  GlProgram::Set(uTextAtlas_, 0);
+  bool textBound = true;
+  for (const Run& run : runs_) {
+    if (run.text != textBound) {
+      (run.text ? textProgram_ : program_)->Use();
+      textBound = run.text;
+    }
+    DrawRun(run);
+  }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   vertices_.clear();
+  runs_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,18 +11,19 @@
 
 class GlProgram;
 class GlyphAtlas;
+class IconAtlas;
 class TextLabel;
 class UiImage;
 struct Mat4;
 
 // Turns interface roots' draw items into textured quads and draws them in the
 // order they were added: images as shapes worked out per pixel (rectangle,
-// rounded rectangle, circle, and the named icons below) with their fill, text as
-// glyphs from the atlas, with shadow and outline copies drawn first.
-//
-// Icons, by UiImage::sprite: "coin", "heart", "car", "hand", "warning". They
-// keep their own colours, multiplied by the image's colour (white shows them as
-// drawn). An unknown sprite name draws the plain shape.
+// rounded rectangle, circle) or as icons (IconAtlas, by UiImage::sprite), with
+// their fill, text as glyphs from the GlyphAtlas, with shadow and outline copies
+// drawn first. An unknown sprite name draws the plain shape. Text is drawn in
+// one pass per glyph: the shader reads the outline's four diagonal copies and
+// the shadow's copy from the atlas around the glyph and composes them behind
+// it, so an outlined label costs its pixels once, not six times.
 //
 // The vertex list and the GL buffers are reused and only grow.
 class InterfaceBatch {
@@ -38,9 +40,8 @@ class InterfaceBatch {
   void Flush(const Mat4& matrix, bool depthTest);
   bool empty() const { return vertices_.empty(); }
 
-  // The shape codes the shader knows.
-  enum class ShapeCode { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Glyph = 3, Coin = 10, Heart = 11, Car = 12,
-                         Hand = 13, Warning = 14 };
+  // The shape codes the shader knows; icon n is FirstIcon + n.
+  enum class ShapeCode { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Glyph = 3, FirstIcon = 10 };
   static ShapeCode ShapeOf(const UiImage& image);
 
  private:
@@ -50,6 +51,24 @@ class InterfaceBatch {
     float r, g, b, a;
     float shape, fill, fillDirection, pad;
     float width, height;  // of the shape, in screen pixels
+    // Text only: the outline's and the shadow's colours, and their offsets in
+    // texture coordinates (outline u, v; shadow u, v).
+    float outline[4];
+    float shadow[4];
+    float offsets[4];
+  };
+  // Quads drawn by one program, in order.
+  struct Run {
+    uint32_t firstQuad = 0;
+    uint32_t quadCount = 0;
+    bool text = false;
+  };
+  // The text effects of one label, resolved for its glyphs.
+  struct TextEffects {
+    Rgba outline = Rgba::clear();
+    Rgba shadow = Rgba::clear();
+    Vec2 outlineUnits;  // local units
+    Vec2 shadowUnits;
   };
   // The item's plane: world point of its rect's lower-left and one local unit along x and y.
   struct Frame {
@@ -59,15 +78,18 @@ class InterfaceBatch {
 
   void AddImage(const InterfaceRoot::DrawItem& item, const UiImage& image, const Frame& frame);
   void AddText(const InterfaceRoot::DrawItem& item, const TextLabel& label, const Frame& frame);
-  void AddTextPass(const InterfaceRoot::DrawItem& item, const TextLabel& label, const Frame& frame, Vec2 offset,
-                   Rgba color);
   void Quad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Rgba color, ShapeCode shape, float fill,
-            float fillDirection, Vec2 pixelSize);
+            float fillDirection, Vec2 pixelSize, const TextEffects* text = nullptr, Vec2 uvPerUnit = {});
+  void DrawRun(const Run& run);
 
   GlyphAtlas& atlas_;
+  std::unique_ptr<IconAtlas> icons_;
   std::unique_ptr<GlProgram> program_;
-  int uMatrix_ = -1, uAtlas_ = -1;
+  std::unique_ptr<GlProgram> textProgram_;
+  int uMatrix_ = -1, uIcons_ = -1, uIconCount_ = -1;
+  int uTextMatrix_ = -1, uTextAtlas_ = -1;
   std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t vertexCapacity_ = 0;
   size_t quadCapacity_ = 0;

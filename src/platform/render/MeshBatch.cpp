@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <cstdlib>
 
 #include "platform/core/Entity.h"
 #include "platform/effects/HitFlash.h"
@@ -15,55 +16,50 @@
 
 namespace {
 
+// Flat shading: every vertex of a face carries the face's normal, lit once per
+// vertex and passed on unchanged (flat) to the face's pixels; only the fog is
+// worked out per pixel, so a large ground face fogs with distance.
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 iModel0;
-layout(location = 2) in vec4 iModel1;
-layout(location = 3) in vec4 iModel2;
-layout(location = 4) in vec4 iModel3;
-layout(location = 5) in vec4 iColor;
-layout(location = 6) in vec4 iTint;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iTint;
 uniform mat4 uViewProjection;
+uniform vec3 uLightDir;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
 out vec3 vWorld;
 flat out vec4 vColor;
-flat out vec3 vTint;
 void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // The inverse transpose of the model's 3x3, up to its determinant: the
+  // columns' cross products. It keeps normals right under uneven scales.
+  mat3 m = mat3(model);
+  vec3 n = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // A little extra light on upward faces keeps roofs and the road bright.
+  vec3 lit = iColor.rgb * (uAmbient + uLight * diffuse + 0.12 * max(n.y, 0.0)) + iTint.rgb;
+  vColor = vec4(lit, iColor.a);
   vWorld = world.xyz;
-  vColor = iColor;
-  vTint = iTint.rgb;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Flat shading without normals in the buffers: the face normal is the cross
-// product of the screen-space derivatives of the world position, turned to
-// face the camera (back faces are culled, so what is seen faces it).
 constexpr const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 flat in vec4 vColor;
-flat in vec3 vTint;
 uniform vec3 uCamera;
-uniform vec3 uForward;
-uniform int uOrtho;
-uniform vec3 uLightDir;
-uniform vec3 uLight;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
+uniform vec2 uFog;  // start, 1 / (end - start)
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  vec3 toEye = uOrtho != 0 ? -uForward : uCamera - vWorld;
-  if (dot(n, toEye) < 0.0) n = -n;
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  // A little extra light on upward faces keeps roofs and the road bright.
-  float sky = 0.12 * max(n.y, 0.0);
-  vec3 c = vColor.rgb * (uAmbient + uLight * diffuse + sky) + vTint;
-  float d = length(uCamera - vWorld);
-  float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
-  fragColor = vec4(c, vColor.a);
+  float f = clamp((distance(uCamera, vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
+  fragColor = vec4(mix(vColor.rgb, uFogColor, f * f * (3.0 - 2.0 * f)), vColor.a);
 }
 )";
 
@@ -82,8 +78,6 @@ MeshBatch::MeshBatch() {
   program_ = std::make_unique<GlProgram>("mesh", kVertex, kFragment);
   uViewProjection_ = program_->Uniform("uViewProjection");
   uCamera_ = program_->Uniform("uCamera");
-  uForward_ = program_->Uniform("uForward");
-  uOrtho_ = program_->Uniform("uOrtho");
   uLightDir_ = program_->Uniform("uLightDir");
   uLight_ = program_->Uniform("uLight");
   uAmbient_ = program_->Uniform("uAmbient");
@@ -95,6 +89,16 @@ MeshBatch::MeshBatch() {
     Kind& kind = kinds_[static_cast<size_t>(k)];
     Primitives::Build(static_cast<MeshRenderer::Primitive>(k), triangles);
     kind.vertexCount = static_cast<int>(triangles.size());
+    // Position and face normal per vertex.
+    std::vector<Vec3> vertices;
+    vertices.reserve(triangles.size() * 2);
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+      const Vec3 n = Vec3::Cross(triangles[t + 1] - triangles[t], triangles[t + 2] - triangles[t]).normalized();
+      for (size_t v = 0; v < 3; ++v) {
+        vertices.push_back(triangles[t + v]);
+        vertices.push_back(n);
+      }
+    }
     kind.opaque.reserve(kInitialInstances);
     kind.blended.reserve(kInitialInstances);
     glGenVertexArrays(1, &kind.vao);
@@ -102,15 +106,17 @@ MeshBatch::MeshBatch() {
     glGenBuffers(1, &kind.instances);
     glBindVertexArray(kind.vao);
     glBindBuffer(GL_ARRAY_BUFFER, kind.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(Vec3)), triangles.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vec3)), vertices.data(),
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), reinterpret_cast<const void*>(sizeof(Vec3)));
     glBindBuffer(GL_ARRAY_BUFFER, kind.instances);
     kind.capacity = kInitialInstances;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kind.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
     for (int a = 0; a < 6; ++a) {
-      const GLuint location = static_cast<GLuint>(1 + a);
+      const GLuint location = static_cast<GLuint>(2 + a);
       glEnableVertexAttribArray(location);
       glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             reinterpret_cast<const void*>(static_cast<uintptr_t>(a * 4 * sizeof(float))));
@@ -162,17 +168,16 @@ void MeshBatch::Draw(const RenderView& view) {
   program_->Use();
   GlProgram::Set(uViewProjection_, view.viewProjection);
   GlProgram::Set(uCamera_, view.position);
-  GlProgram::Set(uForward_, view.forward);
-  GlProgram::Set(uOrtho_, view.orthographic ? 1 : 0);
   GlProgram::Set(uLightDir_, s.lightDirection.normalized());
   GlProgram::Set(uLight_, Vec3(s.lightColor.r, s.lightColor.g, s.lightColor.b));
   GlProgram::Set(uAmbient_, Vec3(s.ambientColor.r, s.ambientColor.g, s.ambientColor.b));
   GlProgram::Set(uFogColor_, Vec3(s.fogColor.r, s.fogColor.g, s.fogColor.b));
-  if (s.fog)
-    GlProgram::Set(uFog_, s.fogStartDistance, s.fogEndDistance);
+  if (s.fog && s.fogEndDistance > s.fogStartDistance)
+    GlProgram::Set(uFog_, s.fogStartDistance, 1.0f / (s.fogEndDistance - s.fogStartDistance));
   else
-    GlProgram::Set(uFog_, 1e30f, 2e30f);
+    GlProgram::Set(uFog_, 1e30f, 0.0f);
 
+  if (getenv("TINY")) glViewport(0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);

@@ -44,7 +44,7 @@ class MeshBatch {
 
   std::array<Kind, MeshRenderer::kPrimitiveCount> kinds_;
   std::unique_ptr<GlProgram> program_;
-  int uViewProjection_ = -1, uCamera_ = -1, uForward_ = -1, uOrtho_ = -1, uLightDir_ = -1, uLight_ = -1,
+  int uViewProjection_ = -1, uCamera_ = -1, uLightDir_ = -1, uLight_ = -1,
       uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1;
   int lastInstances_ = 0;
 };

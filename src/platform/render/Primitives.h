@@ -13,5 +13,5 @@ class Primitives {
  public:
   static void Build(MeshRenderer::Primitive kind, std::vector<Vec3>& triangles);
   // Segments around the round primitives.
-  static constexpr int kSides = 14;
+  static constexpr int kSides = 10;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <epoxy/gl.h>
+#include <cstdlib>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Entity.h"
@@ -39,6 +40,8 @@ Renderer::Renderer()
 
 Renderer::~Renderer() = default;
 
+void Renderer::Finish() { glFinish(); }
+
 void Renderer::Render(int width, int height) {
   stats_ = {};
   InterfaceRoot::LayoutAll();
@@ -60,7 +63,7 @@ void Renderer::Render(int width, int height) {
     switch (camera->clearFlags) {
       case Camera::ClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
-        sky_->Draw(view);
+        if (!getenv("NOSKY")) sky_->Draw(view);
         break;
       case Camera::ClearFlags::SolidColor: {
         const Rgba c = camera->backgroundColor;
@@ -74,9 +77,9 @@ void Renderer::Render(int width, int height) {
       case Camera::ClearFlags::Nothing:
         break;
     }
-    meshes_->Draw(view);
+    if (!getenv("NOMESH")) meshes_->Draw(view);
     stats_.meshInstances += meshes_->lastInstanceCount();
-    effects_->Draw(view);
+    if (!getenv("NOFX")) effects_->Draw(view);
     stats_.particles += effects_->lastParticleCount();
 
     for (const InterfaceRoot* root : roots)
@@ -88,6 +91,6 @@ void Renderer::Render(int width, int height) {
     ++stats_.cameras;
   }
   for (const InterfaceRoot* root : roots)
-    if (IsOverlay(*root)) interface_->Add(*root);
+    if (IsOverlay(*root) && !getenv("NOUI")) interface_->Add(*root);
   interface_->Flush(Mat4::PixelSpace(static_cast<float>(width), static_cast<float>(height)), false);
 }

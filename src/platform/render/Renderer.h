@@ -32,6 +32,9 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   void Render(int width, int height);
+  // Waits until the GPU has carried out everything queued so far (benchmarks
+  // time whole frames with it).
+  static void Finish();
 
   // What the last frame drew (tests, benchmarks, the window title).
   struct Stats {
