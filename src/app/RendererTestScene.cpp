@@ -253,7 +253,7 @@ void Interface(Scene& scene) {
       Image(scene, root, "Cooldown", bottom, {270, 232}, {110, 110}, Rgba(1, 1, 1, 0.85f), UiImage::Shape::Circle);
   cooldown.fillDirection = UiImage::FillDirection::RadialClockwise;
   cooldown.SetFillAmount(0.65f);
-  Label(scene, root, "Caption", bottom, {0, 60}, {700, 50}, "renderer test scene: game scenes come later", 26);
+  Label(scene, root, "Caption", bottom, {0, 60}, {700, 50}, "renderer test scene", 30);
   // A hidden panel: its group's alpha of 0 hides everything under it.
   Entity& hidden = Element(scene, root, "HiddenPanel", {0.5f, 0.5f}, {0, 0}, {500, 300}).entity();
   hidden.Add<UiGroup>().alpha = 0.0f;

@@ -32,7 +32,6 @@ uniform mat4 uViewProjection;
 uniform vec3 uLightDir;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
-out vec3 vWorld;
 flat out vec4 vColor;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -45,20 +44,19 @@ void main() {
   // A little extra light on upward faces keeps roofs and the road bright.
   vec3 lit = iColor.rgb * (uAmbient + uLight * diffuse + 0.12 * max(n.y, 0.0)) + iTint.rgb;
   vColor = vec4(lit, iColor.a);
-  vWorld = world.xyz;
   gl_Position = uViewProjection * world;
 }
 )";
 
+// The fog's distance is the pixel's depth in front of the camera, which the
+// rasteriser hands over as 1 / gl_FragCoord.w: nothing to interpolate.
 constexpr const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
 flat in vec4 vColor;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / (end - start)
 out vec4 fragColor;
 void main() {
-  float f = clamp((distance(uCamera, vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
+  float f = clamp((1.0 / gl_FragCoord.w - uFog.x) * uFog.y, 0.0, 1.0);
   fragColor = vec4(mix(vColor.rgb, uFogColor, f * f * (3.0 - 2.0 * f)), vColor.a);
 }
 )";
@@ -77,7 +75,6 @@ void Copy(const Rgba& c, float* out) {
 MeshBatch::MeshBatch() {
   program_ = std::make_unique<GlProgram>("mesh", kVertex, kFragment);
   uViewProjection_ = program_->Uniform("uViewProjection");
-  uCamera_ = program_->Uniform("uCamera");
   uLightDir_ = program_->Uniform("uLightDir");
   uLight_ = program_->Uniform("uLight");
   uAmbient_ = program_->Uniform("uAmbient");
@@ -163,11 +160,42 @@ void MeshBatch::Draw(const RenderView& view) {
     ++lastInstances_;
   }
   if (lastInstances_ == 0) return;
+  Bind(view);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (Kind& kind : kinds_) {
+    if (kind.opaque.empty()) continue;
+    Upload(kind, kind.opaque);
+    glBindVertexArray(kind.vao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(kind.opaque.size()));
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
 
+void MeshBatch::DrawBlended(const RenderView& view) {
+  bool any = false;
+  for (Kind& kind : kinds_) any = any || !kind.blended.empty();
+  if (!any) return;
+  Bind(view);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (Kind& kind : kinds_) {
+    if (kind.blended.empty()) continue;
+    Upload(kind, kind.blended);
+    glBindVertexArray(kind.vao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(kind.blended.size()));
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void MeshBatch::Bind(const RenderView& view) {
   const RenderSettings& s = RenderSettings::current();
   program_->Use();
   GlProgram::Set(uViewProjection_, view.viewProjection);
-  GlProgram::Set(uCamera_, view.position);
   GlProgram::Set(uLightDir_, s.lightDirection.normalized());
   GlProgram::Set(uLight_, Vec3(s.lightColor.r, s.lightColor.g, s.lightColor.b));
   GlProgram::Set(uAmbient_, Vec3(s.ambientColor.r, s.ambientColor.g, s.ambientColor.b));
@@ -176,34 +204,7 @@ void MeshBatch::Draw(const RenderView& view) {
     GlProgram::Set(uFog_, s.fogStartDistance, 1.0f / (s.fogEndDistance - s.fogStartDistance));
   else
     GlProgram::Set(uFog_, 1e30f, 0.0f);
-
-  if (getenv("TINY")) glViewport(0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  for (Kind& kind : kinds_) {
-    if (kind.opaque.empty()) continue;
-    Upload(kind, kind.opaque);
-    glBindVertexArray(kind.vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(kind.opaque.size()));
-  }
-  bool anyBlended = false;
-  for (Kind& kind : kinds_) anyBlended = anyBlended || !kind.blended.empty();
-  if (anyBlended) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (Kind& kind : kinds_) {
-      if (kind.blended.empty()) continue;
-      // The opaque instances are drawn already; their buffer space is free again.
-      Upload(kind, kind.blended);
-      glBindVertexArray(kind.vao);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(kind.blended.size()));
-    }
-    glDepthMask(GL_TRUE);
-  }
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(0);
 }

@@ -20,7 +20,10 @@ class MeshBatch {
   MeshBatch(const MeshBatch&) = delete;
   MeshBatch& operator=(const MeshBatch&) = delete;
 
+  // The opaque meshes (and collects the blended ones for DrawBlended).
   void Draw(const RenderView& view);
+  // The blended meshes found by the last Draw, after everything opaque.
+  void DrawBlended(const RenderView& view);
   // Instances drawn by the last Draw (tests and benchmarks).
   int lastInstanceCount() const { return lastInstances_; }
 
@@ -41,10 +44,11 @@ class MeshBatch {
   };
 
   void Upload(Kind& kind, const std::vector<Instance>& list);
+  void Bind(const RenderView& view);
 
   std::array<Kind, MeshRenderer::kPrimitiveCount> kinds_;
   std::unique_ptr<GlProgram> program_;
-  int uViewProjection_ = -1, uCamera_ = -1, uLightDir_ = -1, uLight_ = -1,
+  int uViewProjection_ = -1, uLightDir_ = -1, uLight_ = -1,
       uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1;
   int lastInstances_ = 0;
 };

@@ -4,7 +4,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <cstdlib>
 
 OffscreenTarget::OffscreenTarget(int width, int height) { Resize(width, height); }
 
@@ -29,10 +28,10 @@ void OffscreenTarget::Resize(int width, int height) {
   glBindRenderbuffer(GL_RENDERBUFFER, color_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, getenv("D32") ? GL_DEPTH_COMPONENT32F : getenv("D24") ? GL_DEPTH_COMPONENT24 : GL_DEPTH24_STENCIL8, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, (getenv("D32") || getenv("D24")) ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   assert(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
          "The offscreen framebuffer is incomplete: the context lacks RGBA8 or depth-stencil renderbuffers");
 }

@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <epoxy/gl.h>
-#include <cstdlib>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Entity.h"
@@ -62,8 +61,7 @@ void Renderer::Render(int width, int height) {
     const RenderView view = RenderView::Of(*camera, width, height);
     switch (camera->clearFlags) {
       case Camera::ClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        if (!getenv("NOSKY")) sky_->Draw(view);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers what the scene leaves
         break;
       case Camera::ClearFlags::SolidColor: {
         const Rgba c = camera->backgroundColor;
@@ -77,9 +75,11 @@ void Renderer::Render(int width, int height) {
       case Camera::ClearFlags::Nothing:
         break;
     }
-    if (!getenv("NOMESH")) meshes_->Draw(view);
+    meshes_->Draw(view);
+    if (camera->clearFlags == Camera::ClearFlags::Skybox) sky_->Draw(view);
+    meshes_->DrawBlended(view);
     stats_.meshInstances += meshes_->lastInstanceCount();
-    if (!getenv("NOFX")) effects_->Draw(view);
+    effects_->Draw(view);
     stats_.particles += effects_->lastParticleCount();
 
     for (const InterfaceRoot* root : roots)
@@ -91,6 +91,6 @@ void Renderer::Render(int width, int height) {
     ++stats_.cameras;
   }
   for (const InterfaceRoot* root : roots)
-    if (IsOverlay(*root) && !getenv("NOUI")) interface_->Add(*root);
+    if (IsOverlay(*root)) interface_->Add(*root);
   interface_->Flush(Mat4::PixelSpace(static_cast<float>(width), static_cast<float>(height)), false);
 }

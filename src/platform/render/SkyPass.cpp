@@ -8,31 +8,36 @@
 
 namespace {
 
+// The gradient is worked out at the vertices of kBands horizontal bands across
+// the screen and interpolated: the pixels only copy a colour. It is drawn at the
+// far plane after the opaque scene, so only the sky that shows costs anything.
+constexpr int kBands = 24;
+
 constexpr const char* kVertex = R"(#version 330 core
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec2 uHalf;
-out vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uBands;
+out vec3 vColor;
 void main() {
-  vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vDirection = uForward + uRight * ndc.x * uHalf.x + uUp * ndc.y * uHalf.y;
+  // A strip: even vertices on the left edge, odd ones on the right.
+  vec2 ndc = vec2((gl_VertexID % 2) == 0 ? -1.0 : 1.0, -1.0 + 2.0 * float(gl_VertexID / 2) / uBands);
+  vec3 direction = uForward + uRight * ndc.x * uHalf.x + uUp * ndc.y * uHalf.y;
+  float h = normalize(direction).y;
+  vColor = h >= 0.0 ? mix(uHorizon, uZenith, pow(smoothstep(0.0, 0.75, h), 0.8))
+                    : mix(uHorizon, uGround, smoothstep(0.0, 0.2, -h));
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kFragment = R"(#version 330 core
-in vec3 vDirection;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float h = normalize(vDirection).y;
-  vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(smoothstep(0.0, 0.75, h), 0.8))
-                    : mix(uHorizon, uGround, smoothstep(0.0, 0.2, -h));
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 Vec3 Rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
@@ -48,6 +53,7 @@ SkyPass::SkyPass() {
   uZenith_ = program_->Uniform("uZenith");
   uHorizon_ = program_->Uniform("uHorizon");
   uGround_ = program_->Uniform("uGround");
+  uBands_ = program_->Uniform("uBands");
   glGenVertexArrays(1, &vao_);
 }
 
@@ -67,11 +73,14 @@ void SkyPass::Draw(const RenderView& view) {
   GlProgram::Set(uZenith_, Rgb(s.skyZenith));
   GlProgram::Set(uHorizon_, Rgb(s.skyHorizon));
   GlProgram::Set(uGround_, Rgb(s.skyGround));
-  glDisable(GL_DEPTH_TEST);
+  GlProgram::Set(uBands_, static_cast<float>(kBands));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBands + 1));
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

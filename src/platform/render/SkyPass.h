@@ -7,7 +7,8 @@ struct RenderView;
 
 // The sky gradient behind a camera that clears to the skybox: zenith colour
 // overhead, horizon colour at eye level, ground colour below (RenderSettings).
-// One full-screen triangle; no vertex buffer.
+// A strip of bands over the screen at the far plane, drawn after the opaque
+// scene where nothing covers it; no vertex buffer.
 class SkyPass {
  public:
   SkyPass();
@@ -20,5 +21,5 @@ class SkyPass {
  private:
   std::unique_ptr<GlProgram> program_;
   unsigned vao_ = 0;
-  int uForward_ = -1, uRight_ = -1, uUp_ = -1, uHalf_ = -1, uZenith_ = -1, uHorizon_ = -1, uGround_ = -1;
+  int uForward_ = -1, uRight_ = -1, uUp_ = -1, uHalf_ = -1, uZenith_ = -1, uHorizon_ = -1, uGround_ = -1, uBands_ = -1;
 };

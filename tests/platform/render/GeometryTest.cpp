@@ -87,8 +87,10 @@ TEST(Primitives, EveryPrimitiveFillsTheUnitCubeAndFacesOutward) {
       lo = Vec3::Min(lo, v);
       hi = Vec3::Max(hi, v);
     }
-    EXPECT_LT(Vec3::Distance(lo, c.minimum), 0.02f) << c.name;
-    EXPECT_LT(Vec3::Distance(hi, c.maximum), 0.02f) << c.name;
+    // Round solids are polygons inside their circle: their flats fall short of it a little.
+    const float slack = 0.5f * (1.0f - std::cos(3.14159265f / Primitives::kSides)) + 1e-4f;
+    EXPECT_LT(Vec3::Distance(lo, c.minimum), 2.0f * slack) << c.name;
+    EXPECT_LT(Vec3::Distance(hi, c.maximum), 2.0f * slack) << c.name;
     // Outward: the solids are convex, so every face's normal points away from
     // a point inside (the wedge's slope passes through the origin, so a point
     // lower and further back); the plane faces up.
