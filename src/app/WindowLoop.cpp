@@ -9,6 +9,7 @@ int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames) {
   int vSync = -1;
   int64_t frames = 0;
   double last = Window::Now();
+  Screen::SetDpi(window.dpi());
   while (maxFrames == 0 || frames < maxFrames) {
     const double frameStart = Window::Now();
     if (!window.PollEvents(InputSystem::current())) break;
@@ -16,7 +17,8 @@ int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames) {
       vSync = engine.vSyncCount;
       window.SetVSync(vSync);
     }
-    Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    if (window.drawableWidth() != Screen::width() || window.drawableHeight() != Screen::height())
+      Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     const double now = Window::Now();
     engine.Step(static_cast<float>(now - last));
     last = now;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -92,6 +95,19 @@ TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
     if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
   }
   EXPECT_GE(seen.size(), 20u);
+}
+
+TEST(IronroadBinary, TheWindowLoopRunsItsFramesUnderAVirtualDisplay) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  const std::string command = "xvfb-run -a -s '-screen 0 600x900x24' " + std::string(IRONROAD_BINARY) +
+                              " --test-scene --frames 20 --data-dir " + dir.str() + " > " + dir.str() + "/out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(dir.path() / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2 && output.find("no OpenGL") != std::string::npos)
+    GTEST_SKIP() << "the virtual display offers no OpenGL 3.3: " << output;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 }
 
 }  // namespace

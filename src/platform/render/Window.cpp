@@ -208,6 +208,13 @@ int Window::drawableHeight() const {
   return h;
 }
 
+float Window::dpi() const {
+  float diagonal = 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || diagonal <= 0.0f) return 96.0f;
+  return diagonal;
+}
+
 double Window::Now() {
   using Clock = std::chrono::steady_clock;
   static const Clock::time_point start = Clock::now();

@@ -40,6 +40,8 @@ class Window {
   // The drawable area in pixels (larger than the window on high-DPI screens).
   int drawableWidth() const;
   int drawableHeight() const;
+  // The display's dots per inch (96 when the display does not say).
+  float dpi() const;
   const std::string& rendererName() const { return rendererName_; }
 
   // A monotonic clock in seconds and a sleep, for the frame cap.
