@@ -159,6 +159,7 @@ std::string CommandLine::Usage() {
       "  --size WxH          window size in points (pixels offscreen), default 450x800\n"
       "  --seed N            seed the random generator, for a run that replays\n"
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
+      "                      (600 frames unless --frames says otherwise)\n"
       "  --frames N          stop after N frames\n"
       "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
       "  --test-scene        show the renderer's own test scene instead of the game\n"

@@ -128,6 +128,7 @@ void EffectBatch::Draw(const RenderView& view) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (vertices_.size() > capacity_) {
     while (capacity_ < vertices_.size()) capacity_ *= 2;
+    ++storageGrowths_;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());

@@ -27,6 +27,8 @@ class EffectBatch {
   void Collect();
   void Draw(const RenderView& view);
   int lastParticleCount() const { return lastParticles_; }
+  // Times the vertex buffer has had to grow.
+  int storageGrowths() const { return storageGrowths_; }
 
  private:
   struct Vertex {
@@ -45,4 +47,5 @@ class EffectBatch {
   unsigned vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   int lastParticles_ = 0;
+  int storageGrowths_ = 0;
 };

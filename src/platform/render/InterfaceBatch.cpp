@@ -338,6 +338,7 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (vertices_.size() > vertexCapacity_) {
     while (vertexCapacity_ < vertices_.size()) vertexCapacity_ *= 2;
+    ++storageGrowths_;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
@@ -354,6 +355,7 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     quadCapacity_ = capacity;
+    ++storageGrowths_;
   }
   program_->Use();
   GlProgram::Set(uMatrix_, matrix);

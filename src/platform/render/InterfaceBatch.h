@@ -39,6 +39,8 @@ class InterfaceBatch {
   // depth-tested against the 3D scene or not, and empties the list.
   void Flush(const Mat4& matrix, bool depthTest);
   bool empty() const { return vertices_.empty(); }
+  // Times a vertex or index buffer has had to grow.
+  int storageGrowths() const { return storageGrowths_; }
 
   // The shape codes the shader knows; icon n is FirstIcon + n.
   enum class ShapeCode { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Glyph = 3, FirstIcon = 10 };
@@ -93,4 +95,5 @@ class InterfaceBatch {
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t vertexCapacity_ = 0;
   size_t quadCapacity_ = 0;
+  int storageGrowths_ = 0;
 };

@@ -135,6 +135,7 @@ void MeshBatch::Upload(Kind& kind, const std::vector<Instance>& list) {
   glBindBuffer(GL_ARRAY_BUFFER, kind.instances);
   if (list.size() > kind.capacity) {
     while (kind.capacity < list.size()) kind.capacity *= 2;
+    ++storageGrowths_;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kind.capacity * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());

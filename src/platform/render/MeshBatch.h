@@ -26,6 +26,8 @@ class MeshBatch {
   void DrawBlended(const RenderView& view);
   // Instances drawn by the last Draw (tests and benchmarks).
   int lastInstanceCount() const { return lastInstances_; }
+  // Times an instance buffer has had to grow.
+  int storageGrowths() const { return storageGrowths_; }
 
  private:
   struct Instance {
@@ -51,4 +53,5 @@ class MeshBatch {
   int uViewProjection_ = -1, uLightDir_ = -1, uLight_ = -1,
       uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1;
   int lastInstances_ = 0;
+  int storageGrowths_ = 0;
 };

@@ -93,4 +93,6 @@ void Renderer::Render(int width, int height) {
   for (const InterfaceRoot* root : roots)
     if (IsOverlay(*root)) interface_->Add(*root);
   interface_->Flush(Mat4::PixelSpace(static_cast<float>(width), static_cast<float>(height)), false);
+  stats_.storageGrowths = meshes_->storageGrowths() + effects_->storageGrowths() + interface_->storageGrowths();
+  stats_.glyphsRasterised = atlas_->rasterisedCount();
 }

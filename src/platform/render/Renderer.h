@@ -42,6 +42,10 @@ class Renderer {
     int meshInstances = 0;
     int particles = 0;
     int interfaceRoots = 0;
+    // GL storage made since the renderer was: buffers that grew and glyphs
+    // rasterised. A warm scene adds none from frame to frame.
+    int storageGrowths = 0;
+    int glyphsRasterised = 0;
   };
   const Stats& stats() const { return stats_; }
   GlyphAtlas& atlas() { return *atlas_; }

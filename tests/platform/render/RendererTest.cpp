@@ -1,6 +1,8 @@
 // Small scenes drawn offscreen, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "OffscreenFixture.h"
 #include "platform/effects/Emitter.h"
 #include "platform/effects/HitFlash.h"
@@ -296,6 +298,27 @@ TEST_F(RendererTest, ParticlesAndLinesAreDrawnFacingTheCamera) {
   line.Hide();
   Draw();
   EXPECT_TRUE(Near(AtCentre(), kBackground)) << Describe(AtCentre());
+}
+
+TEST_F(RendererTest, AWarmSceneMakesNoNewGlStorageFromFrameToFrame) {
+  AddCamera();
+  for (int i = 0; i < 300; ++i) AddBox({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 30}, kRed);
+  Entity& overlay = AddOverlay();
+  for (int i = 0; i < 40; ++i) {
+    TextLabel& label = AddElement(overlay, 0, static_cast<float>(i * 4), kWidth, 20).Add<TextLabel>();
+    label.SetText("Label " + std::to_string(i));
+  }
+  Entity& e = engine().CreateEntity("Sparks");
+  e.node().SetPosition({0, 0, 10});
+  Emitter& emitter = e.Add<Emitter>();
+  emitter.maxParticles = 500;
+  emitter.ratePerSecond = 600;
+  for (int i = 0; i < 90; ++i) Draw();  // the emitter fills up, the buffers grow to fit
+  const Renderer::Stats warm = renderer().stats();
+  EXPECT_GT(warm.storageGrowths, 0) << "the scene outgrew the first buffers, or this test shows nothing";
+  for (int i = 0; i < 10; ++i) Draw();
+  EXPECT_EQ(renderer().stats().storageGrowths, warm.storageGrowths);
+  EXPECT_EQ(renderer().stats().glyphsRasterised, warm.glyphsRasterised);
 }
 
 TEST_F(RendererTest, TheSkyIsAGradientFromHorizonToZenith) {
