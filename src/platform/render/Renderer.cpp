@@ -9,6 +9,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/InterfaceBatch.h"
 #include "platform/render/MeshBatch.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderView.h"
 #include "platform/render/SkyPass.h"
 #include "platform/ui/InterfaceRoot.h"
@@ -60,9 +61,14 @@ void Renderer::Render(int width, int height) {
   for (const Camera* camera : cameras) {
     const RenderView view = RenderView::Of(*camera, width, height);
     switch (camera->clearFlags) {
-      case Camera::ClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers what the scene leaves
+      case Camera::ClearFlags::Skybox: {
+        // The sky covers what the scene leaves; clearing the colour as well
+        // spares a software rasteriser from reading the old frame back.
+        const Rgba h = RenderSettings::current().skyHorizon;
+        glClearColor(h.r, h.g, h.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
+      }
       case Camera::ClearFlags::SolidColor: {
         const Rgba c = camera->backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
