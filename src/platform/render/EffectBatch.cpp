@@ -72,6 +72,9 @@ EffectBatch::~EffectBatch() {
   glDeleteVertexArrays(1, &vao_);
 }
 
+// TODO: a per-frame search by type; emitters and lines have no enable-time
+// list of their own yet (as MeshRenderer::all() is). Switch to theirs once the
+// effects offer one; until then this walks every behaviour once a frame.
 void EffectBatch::Collect() {
   emitters_.clear();
   lines_.clear();
