@@ -54,11 +54,24 @@ void Emitter::Awake() { Prepare(); }
 
 void Emitter::Start() { Prepare(); }
 
+namespace {
+
+std::vector<Emitter*>& EnabledEmitters() {
+  static std::vector<Emitter*> emitters;
+  return emitters;
+}
+
+}  // namespace
+
+const std::vector<Emitter*>& Emitter::all() { return EnabledEmitters(); }
+
 void Emitter::OnEnable() {
+  EnabledEmitters().push_back(this);
   if (playOnAwake) PlaySelf();
 }
 
 void Emitter::OnDisable() {
+  std::erase(EnabledEmitters(), this);
   StopSelf(StopMode::StopEmittingAndClear);
 }
 

@@ -108,6 +108,9 @@ class Emitter : public Behaviour {
   int particleCount() const { return count_; }
   int capacity() const { return static_cast<int>(particles_.size()); }
 
+  // Every enabled emitter on an active entity, in enable order (what the renderer walks).
+  static const std::vector<Emitter*>& all();
+
  protected:
   void Awake() override;
   void OnEnable() override;

@@ -38,6 +38,13 @@ class LineRenderer : public Behaviour {
   bool shown() const { return shown_; }
   bool isShown() const { return shown_ && isActiveAndEnabled() && points_.size() >= 2; }
 
+  // Every enabled line on an active entity, in enable order (what the renderer walks).
+  static const std::vector<LineRenderer*>& all();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::vector<Vec3> points_;
   bool shown_ = true;

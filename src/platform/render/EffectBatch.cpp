@@ -72,16 +72,11 @@ EffectBatch::~EffectBatch() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-// TODO: a per-frame search by type; emitters and lines have no enable-time
-// list of their own yet (as MeshRenderer::all() is). Switch to theirs once the
-// effects offer one; until then this walks every behaviour once a frame.
+// The effects keep lists of their enabled instances, as meshes do, so a frame
+// never searches the scene by type.
 void EffectBatch::Collect() {
-  emitters_.clear();
-  lines_.clear();
-  Engine* engine = Engine::Current();
-  if (engine == nullptr) return;
-  engine->FindAll(emitters_);
-  engine->FindAll(lines_);
+  emitters_.assign(Emitter::all().begin(), Emitter::all().end());
+  lines_.assign(LineRenderer::all().begin(), LineRenderer::all().end());
 }
 
 void EffectBatch::Push(Vec3 p, float u, float v, Rgba c) { vertices_.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a}); }
