@@ -64,8 +64,6 @@ class LoadScript : public Behaviour {
   void OnDestroy() override;
 
  private:
-  friend class AsyncLoad;
-  friend class DirectlyLoad;
   static inline int loadOperation_ = 0;
   static inline float loadProgress_ = 0.0f;
 };

@@ -170,17 +170,13 @@ class Parser {
     return true;
   }
 
+  // Text the graph keeps: a copy, charged to the graph's budget.
   bool readString(std::string& out, const char* what) {
     const std::size_t offset = pos_;
-    std::size_t length = 0;
-    if (!readLength(length)) return false;
-    if (length > remaining()) {
-      return fail(offset, std::string(what) + " of " + number(static_cast<std::int64_t>(length)) +
-                              " bytes runs past the end of the input");
-    }
-    if (!charge(length, offset)) return false;
-    out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
-    pos_ += length;
+    std::string_view text;
+    if (!readStringView(text, what)) return false;
+    if (!charge(text.size(), offset)) return false;
+    out.assign(text);
     return true;
   }
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/core/Engine.h"
 #include "platform/effects/Emitter.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/render/GlProgram.h"

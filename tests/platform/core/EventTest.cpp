@@ -47,7 +47,7 @@ TEST(Event, SubscriptionsEndWithTheOwningBehaviourOrAClear) {
   e.Clear();
   e.Raise();
   EXPECT_EQ(heard, 1);
-  EXPECT_FALSE(s.active() && e.listenerCount() > 0);
+  EXPECT_EQ(e.listenerCount(), 0u);
 }
 
 TEST(Event, ASubscriptionMayOutliveItsEvent) {
