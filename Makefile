@@ -43,7 +43,8 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DIRONROAD_FUZZ=ON -DIRONROAD_TESTS=OFF -DIRONROAD_BENCH=OFF
 	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_nrbf
-	mkdir -p fuzz-corpus/nrbf && cp -n ../shared/fixtures/nrbf/*.data fuzz-corpus/nrbf/ 2>/dev/null || true
+	@ls tests/fixtures/nrbf/*.data >/dev/null 2>&1 || { echo "fuzz: no seed saves in tests/fixtures/nrbf" >&2; exit 1; }
+	mkdir -p fuzz-corpus/nrbf && cp -n tests/fixtures/nrbf/*.data fuzz-corpus/nrbf/ 2>/dev/null || true
 	$(FUZZDIR)/fuzz/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -timeout=10 \
 	  -dict=fuzz/nrbf.dict fuzz-corpus/nrbf
 

@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "framework/SaveFile.h"
+#include "support/Fixtures.h"
 
 using StandardAssets::SaveData;
 using StandardAssets::SaveFile;
 
 namespace {
 
-std::vector<uint8_t> Fixture(const std::string& name) {
-  std::ifstream in(std::string(IRONROAD_FIXTURES_DIR) + "/nrbf/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<uint8_t> Fixture(const std::string& name) { return test::ReadFixture("nrbf/" + name); }
 
 }  // namespace
 

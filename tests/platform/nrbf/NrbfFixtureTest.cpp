@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
 #include "platform/nrbf/NrbfTestSupport.h"
@@ -112,3 +115,14 @@ INSTANTIATE_TEST_SUITE_P(NrbfSaveFiles, NrbfFixture, ::testing::ValuesIn(fixture
 
 }  // namespace
 }  // namespace nrbf
+
+// A missing sample save fails the test that wanted it, naming the file, instead of handing
+// it an empty buffer to index into.
+TEST(NrbfFixtures, AMissingFixtureIsATestFailureThatNamesTheFile) {
+  try {
+    nrbf::test::loadFixture("no_such_save.data");
+    FAIL() << "a missing fixture was read as if it were there";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("no_such_save.data"), std::string::npos) << e.what();
+  }
+}

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "platform/nrbf/Graph.h"
+#include "support/Fixtures.h"
 
 namespace nrbf::test {
 
 inline std::vector<std::uint8_t> loadFixture(const std::string& name) {
-  std::ifstream file(std::string(IRONROAD_FIXTURES_DIR) + "/nrbf/" + name, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+  return ::test::ReadFixture("nrbf/" + name);
 }
 
 inline const std::string kLibrary = "Ironroad, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
