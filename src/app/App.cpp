@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <iostream>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
+#include "app/ResourceDirectory.h"
 #include "app/SaveTool.h"
 #include "app/ScreenshotRun.h"
 #include "app/WindowLoop.h"
@@ -30,19 +30,15 @@ void Say(const std::string& line) { std::fprintf(stderr, "ironroad: %s\n", line.
 
 // The game's data and the data directory, shared by every mode. Returns an exit
 // code, or -1 to go on.
-int PrepareData(const AppOptions& o, const char* executable) {
-  std::string resources = o.resourcesDirectory;
-  if (!resources.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(resources, ec)) {
-      Say("--resources " + resources + " is not a directory");
-      return kExitUsage;
-    }
-  } else {
-    resources = ResourceLoader::DefaultDirectory(executable);
+int PrepareData(const AppOptions& o, const char* argv0) {
+  const ResourceDirectory::Result found =
+      ResourceDirectory::Find(o.resourcesDirectory, ResourceDirectory::Executable(argv0));
+  if (!found.found()) {
+    Say(found.Describe());
+    return kExitData;
   }
-  if (!resources.empty() && ResourceLoader::LoadAll(resources) > 0) {
-    Say("the game's data in " + resources + " is malformed (see the lines above)");
+  if (ResourceLoader::LoadAll(found.directory) > 0) {
+    Say("the game's data in " + found.directory + " is malformed (see the lines above)");
     return kExitData;
   }
   DataDirectory data = DataDirectory::Open(o.dataDirectory);
@@ -126,6 +122,6 @@ int RunApp(int argc, char** argv, const char* version) {
       break;
   }
   if (o.seed) Random::Seed(*o.seed);
-  if (int code = PrepareData(o, argc > 0 ? argv[0] : "ironroad"); code >= 0) return code;
+  if (int code = PrepareData(o, argc > 0 ? argv[0] : nullptr); code >= 0) return code;
   return Play(o, version);
 }

@@ -155,7 +155,9 @@ std::string CommandLine::Usage() {
       "  --help              show this text and exit\n"
       "  --version           show the version and exit\n"
       "  --data-dir DIR      keep the save file and service outboxes in DIR\n"
-      "  --resources DIR     read the game's data files from DIR\n"
+      "  --resources DIR     read the game's data files from DIR instead of the first of\n"
+      "                      <program dir>/resources, <program dir>/../share/ironroad/resources\n"
+      "                      and, for a build run where it was built, its source tree\n"
       "  --size WxH          window size in points (pixels offscreen), default 450x800\n"
       "  --seed N            seed the random generator, for a run that replays\n"
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
@@ -164,7 +166,7 @@ std::string CommandLine::Usage() {
       "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
       "  --test-scene        show the renderer's own test scene instead of the game\n"
       "\n"
-      "Exit codes: 0 done, 1 the game's data could not be loaded, 2 a bad command line or no\n"
-      "display / no OpenGL 3.3.\n";
+      "Exit codes: 0 done, 1 the game's data could not be found or loaded, 2 a bad command\n"
+      "line or no display / no OpenGL 3.3.\n";
   return text;
 }

@@ -14,7 +14,7 @@ struct AppOptions {
 
   Command command = Command::Play;
   std::string dataDirectory;       // --data-dir; empty: the platform's choice
-  std::string resourcesDirectory;  // --resources; empty: the shipped resources
+  std::string resourcesDirectory;  // --resources; empty: searched for (ResourceDirectory)
   int width = 450;                 // --size, window points (pixels offscreen and headless)
   int height = 800;
   std::optional<uint32_t> seed;    // --seed

@@ -186,14 +186,3 @@ int ResourceLoader::LoadAll(const std::string& directory) {
   LoadServices(dir, malformed);
   return malformed;
 }
-
-std::string ResourceLoader::DefaultDirectory(const std::string& executablePath) {
-  if (const char* env = std::getenv("IRONROAD_RESOURCES"); env != nullptr && *env != '\0') return env;
-  std::error_code ec;
-  fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
-  const fs::path candidates[] = {fs::current_path(ec) / "resources", exe.parent_path() / "../resources",
-                                 exe.parent_path() / "../../resources"};
-  for (const fs::path& c : candidates)
-    if (fs::is_regular_file(c / "SettingsData.json", ec)) return fs::weakly_canonical(c, ec).string();
-  return "resources";
-}

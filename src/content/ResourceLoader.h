@@ -12,8 +12,4 @@ class ResourceLoader {
   // Registers everything found in `directory`; returns the number of files that
   // were malformed (0 when all was well).
   static int LoadAll(const std::string& directory);
-
-  // The resources directory shipped with the game: $IRONROAD_RESOURCES, else the
-  // first of ./resources, <exe>/../resources, <exe>/../../resources that exists.
-  static std::string DefaultDirectory(const std::string& executablePath);
 };

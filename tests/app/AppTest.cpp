@@ -14,6 +14,8 @@
 #include "platform/render/PngFile.h"
 #include "support/TempDir.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 struct BinaryRun {
@@ -21,10 +23,10 @@ struct BinaryRun {
   std::string output;
 };
 
-BinaryRun RunBinary(const std::string& arguments) {
+BinaryRun RunBinary(const std::string& arguments, const std::string& binary = IRONROAD_BINARY) {
   BinaryRun r;
   // No display, as in CI: the window mode must fail cleanly, not hang.
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(IRONROAD_BINARY) + " " + arguments + " 2>&1";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + binary + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
   char buffer[512];
@@ -62,6 +64,48 @@ TEST(IronroadBinary, HeadlessFramesPrintASummaryAndExitWithZero) {
   const BinaryRun r = RunBinary("--headless --frames 30 --seed 1 --data-dir " + dir);
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("ironroad: headless: 30 frames"), std::string::npos) << r.output;
+}
+
+// A copy of the game taken out of its build directory has no checkout to fall
+// back on: every mode that plays stops and says where it looked, the tools that
+// need no data keep working, and --resources or a resources folder beside it
+// make it play.
+TEST(IronroadBinary, ACopyAwayFromItsBuildNeedsItsDataBesideItOrNamed) {
+  TempDir dir;
+  const fs::path binary = dir.path() / "ironroad";
+  fs::copy_file(IRONROAD_BINARY, binary);
+  const std::string data = " --data-dir " + dir.str() + "/data";
+  const std::string lookedIn = "looked in " + (dir.path() / "resources").string();
+  const std::string checkout = std::string(IRONROAD_SOURCE_DIR) + "/resources";
+  struct Case {
+    std::string arguments;
+    int code;
+    std::string says;
+  };
+  const Case alone[] = {
+      {"--headless --frames 5", 1, lookedIn},
+      {"--frames 1", 1, lookedIn},
+      {"--frames 1 --screenshot " + dir.str() + "/shot.png", 1, lookedIn},
+      {"--headless --frames 5 --resources " + dir.str(), 1, "holds no SettingsData.json"},
+      {"--headless --frames 5 --resources " + checkout, 0, "ironroad: headless: 5 frames"},
+      {"--version", 0, "ironroad "},
+      {"--help", 0, "usage: ironroad"},
+      {"save reset", 0, ""},
+  };
+  for (const Case& c : alone) {
+    const BinaryRun r = RunBinary(c.arguments + data, binary.string());
+    EXPECT_EQ(r.code, c.code) << c.arguments << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << ": " << r.output;
+    if (c.code == 1) {
+      EXPECT_EQ(Lines(r.output), 1) << c.arguments << ": " << r.output;
+      EXPECT_NE(r.output.find("--resources DIR"), std::string::npos) << c.arguments << ": " << r.output;
+    }
+  }
+
+  fs::copy(checkout, dir.path() / "resources", fs::copy_options::recursive);
+  const BinaryRun beside = RunBinary("--headless --frames 5" + data, binary.string());
+  EXPECT_EQ(beside.code, 0) << beside.output;
+  EXPECT_NE(beside.output.find("ironroad: headless: 5 frames"), std::string::npos) << beside.output;
 }
 
 TEST(IronroadBinary, NoDisplaySaysSoAndSuggestsTheOffscreenModes) {
