@@ -245,6 +245,7 @@ std::string SaveTool::Usage() {
   return "usage: ironroad save show [FILE]\n"
          "       ironroad save set [FILE] key=value ...\n"
          "       ironroad save reset [FILE]\n"
+         "       ironroad save help\n"
          "\n"
          "show prints the save as JSON, set changes fields and writes the file atomically, reset\n"
          "writes a new player's record. FILE defaults to save.data in the data directory.\n"
