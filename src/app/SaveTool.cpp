@@ -1,7 +1,10 @@
 #include "app/SaveTool.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -23,6 +26,19 @@ constexpr int kUsage = 2;
 // The car types by value, as the save file stores them.
 constexpr std::array<std::string_view, 6> kCarTypes = {"MachineGun", "MachineGun2", "FlameThrower",
                                                        "Rocket",     "Plasma",      "empty"};
+
+constexpr std::array<std::string_view, 6> kKeys = {"level",     "coins",     "levelStarts",
+                                                   "levelLost", "privacyPolicyAccepted", "cars"};
+
+bool IsKey(std::string_view word) { return std::find(kKeys.begin(), kKeys.end(), word) != kKeys.end(); }
+
+// key=value is a key's letters, then '='. Anything else in the first place is FILE.
+bool IsAssignment(std::string_view word) {
+  size_t eq = word.find('=');
+  if (eq == std::string_view::npos || eq == 0) return false;
+  return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(eq),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
 
 std::string CarName(int32_t value) {
   if (value >= 0 && value < static_cast<int32_t>(kCarTypes.size())) return std::string(kCarTypes[static_cast<size_t>(value)]);
@@ -53,11 +69,21 @@ void PrintJson(const SaveData& r, std::ostream& out) {
       << "}\n";
 }
 
-std::optional<int32_t> ParseInt(std::string_view text) {
-  int32_t v = 0;
+// The counts the record holds (level, coins, level starts) never go below zero.
+constexpr int64_t kLeastCount = 0;
+constexpr int64_t kMostCount = std::numeric_limits<int32_t>::max();
+
+enum class Parsed { ok, notANumber, outOfRange };
+
+Parsed ParseCount(std::string_view text, int32_t& out) {
+  int64_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return v;
+  if (text.empty() || end != text.data() + text.size()) return Parsed::notANumber;
+  if (ec == std::errc::result_out_of_range) return Parsed::outOfRange;
+  if (ec != std::errc()) return Parsed::notANumber;
+  if (v < kLeastCount || v > kMostCount) return Parsed::outOfRange;
+  out = static_cast<int32_t>(v);
+  return Parsed::ok;
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
@@ -68,17 +94,22 @@ std::optional<bool> ParseBool(std::string_view text) {
 
 // Applies one key=value; an error message when it is not acceptable.
 std::optional<std::string> Apply(std::string_view assignment, SaveData& r) {
+  if (IsKey(assignment)) return std::string(assignment) + ": missing value (" + std::string(assignment) + "=...)";
   size_t eq = assignment.find('=');
-  if (eq == std::string_view::npos) return "expected key=value, got \"" + std::string(assignment) + "\"";
+  if (!IsAssignment(assignment)) return "expected key=value, got \"" + std::string(assignment) + "\"";
   std::string_view key = assignment.substr(0, eq);
   std::string_view value = assignment.substr(eq + 1);
   auto badValue = [&](const char* expected) {
     return std::string(key) + ": expected " + expected + ", got \"" + std::string(value) + "\"";
   };
   if (key == "level" || key == "coins" || key == "levelStarts") {
-    auto v = ParseInt(value);
-    if (!v) return badValue("a whole number");
-    (key == "level" ? r.level : key == "coins" ? r.coins : r.levelStarts) = *v;
+    int32_t v = 0;
+    Parsed parsed = ParseCount(value, v);
+    if (parsed == Parsed::notANumber) return badValue("a whole number");
+    if (parsed == Parsed::outOfRange)
+      return std::string(key) + ": " + std::string(value) + " is out of range (" + std::to_string(kLeastCount) + " to " +
+             std::to_string(kMostCount) + ")";
+    (key == "level" ? r.level : key == "coins" ? r.coins : r.levelStarts) = v;
     return std::nullopt;
   }
   if (key == "levelLost" || key == "privacyPolicyAccepted") {
@@ -107,22 +138,23 @@ std::optional<std::string> Apply(std::string_view assignment, SaveData& r) {
     for (int32_t c : cars) r.cars.Add(c);
     return std::nullopt;
   }
-  return "unknown key \"" + std::string(key) +
-         "\" (level, coins, levelStarts, levelLost, privacyPolicyAccepted, cars)";
+  std::string keys;
+  for (auto k : kKeys) keys += (keys.empty() ? "" : ", ") + std::string(k);
+  return "unknown key \"" + std::string(key) + "\" (" + keys + ")";
 }
 
-// Reads the record at path: the defaults when there is no file. False (with
-// the reason printed) when the file cannot be read.
+// Reads the record at path: the defaults when there is nothing there. False
+// (with the reason printed) when what is there cannot be read, the same way
+// the game's boot reads it.
 bool Load(const std::string& path, SaveData& record, bool& exists, std::ostream& err) {
-  exists = AtomicFile::Exists(path);
+  AtomicFile::ReadResult file = AtomicFile::ReadFile(path);
+  exists = file.status != AtomicFile::ReadStatus::missing;
   if (!exists) return true;
-  std::string error;
-  auto bytes = AtomicFile::Read(path, &error);
-  if (!bytes) {
-    err << "ironroad: " << path << ": " << error << "\n";
+  if (file.status == AtomicFile::ReadStatus::unreadable) {
+    err << "ironroad: " << path << ": " << file.error << "\n";
     return false;
   }
-  if (auto problem = SaveFile::Decode(*bytes, record)) {
+  if (auto problem = SaveFile::Decode(file.bytes, record)) {
     err << "ironroad: " << path << " is not a readable save file: " << problem->message << " at byte "
         << problem->offset << "\n";
     return false;
@@ -144,31 +176,53 @@ int Write(const std::string& path, const SaveData& record, std::ostream& err) {
 int SaveTool::Run(std::span<const std::string_view> args, const std::string& dataDirectory, std::ostream& out,
                   std::ostream& err) {
   if (args.empty()) {
-    err << "ironroad: save needs a command: show, set or reset\n";
+    err << "ironroad: save needs a command: show, set or reset (ironroad save help)\n";
     return kUsage;
   }
   std::string_view command = args[0];
+  if (command == "help" || command == "--help" || command == "-h") {
+    out << Usage();
+    return kDone;
+  }
   if (command != "show" && command != "set" && command != "reset") {
     err << "ironroad: unknown save command \"" << command << "\" (show, set or reset)\n";
     return kUsage;
   }
   args = args.subspan(1);
+  if (command != "set" && !args.empty() && IsKey(args[0])) {
+    err << "ironroad: save " << command << " takes no key=value: \"" << args[0]
+        << "\" is a key (for a file of that name, write ./" << args[0] << ")\n";
+    return kUsage;
+  }
   std::string path;
-  if (!args.empty() && args[0].find('=') == std::string_view::npos) {
+  if (!args.empty() && !IsAssignment(args[0]) && !IsKey(args[0])) {
     path = std::string(args[0]);
     args = args.subspan(1);
-  } else {
+  }
+  if (command != "set" && !args.empty()) {
+    err << "ironroad: save " << command << " takes no " << (IsAssignment(args[0]) ? "key=value" : "second file")
+        << ": \"" << args[0] << "\"\n";
+    return kUsage;
+  }
+  if (command == "set" && args.empty()) {
+    err << "ironroad: save set needs at least one key=value\n";
+    return kUsage;
+  }
+  // Every word is checked before the file is looked at: a bad word is a usage
+  // fault whatever the file holds.
+  SaveData trial;
+  for (std::string_view assignment : args)
+    if (auto fault = Apply(assignment, trial)) {
+      err << "ironroad: " << *fault << "; nothing was written\n";
+      return kUsage;
+    }
+  if (path.empty()) {
     DataDirectory dir = DataDirectory::Open(dataDirectory);
     if (!dir.ok()) {
       err << "ironroad: " << dir.error() << "\n";
       return kFileFault;
     }
     path = dir.path() + "/save.data";
-  }
-  if (command != "set" && !args.empty()) {
-    err << "ironroad: save " << command << " takes no " << (args[0].find('=') != std::string_view::npos ? "key=value" : "second file")
-        << ": \"" << args[0] << "\"\n";
-    return kUsage;
   }
 
   SaveData record;
@@ -181,16 +235,32 @@ int SaveTool::Run(std::span<const std::string_view> args, const std::string& dat
     PrintJson(record, out);
     return kDone;
   }
-  if (args.empty()) {
-    err << "ironroad: save set needs at least one key=value\n";
-    return kUsage;
-  }
-  for (std::string_view assignment : args)
-    if (auto fault = Apply(assignment, record)) {
-      err << "ironroad: " << *fault << "; nothing was written\n";
-      return kUsage;
-    }
+  for (std::string_view assignment : args) Apply(assignment, record);  // each one checked above
   int code = Write(path, record, err);
   if (code == kDone) PrintJson(record, out);
   return code;
+}
+
+std::string SaveTool::Usage() {
+  return "usage: ironroad save show [FILE]\n"
+         "       ironroad save set [FILE] key=value ...\n"
+         "       ironroad save reset [FILE]\n"
+         "       ironroad save help\n"
+         "\n"
+         "show prints the save as JSON, set changes fields and writes the file atomically, reset\n"
+         "writes a new player's record. FILE defaults to save.data in the data directory.\n"
+         "\n"
+         "FILE is the first word after the command, unless that word is key=value (a key's\n"
+         "letters, then '=') or a key alone, which is then missing its value. A file whose name\n"
+         "looks like either is given as a path: ./coins, ./a=b.\n"
+         "\n"
+         "Keys:\n"
+         "  level, coins, levelStarts        whole numbers from 0 to 2147483647\n"
+         "  levelLost, privacyPolicyAccepted true or false (or 1 or 0)\n"
+         "  cars                             car types separated by commas, or nothing for none:\n"
+         "                                   MachineGun, MachineGun2, FlameThrower, Rocket, Plasma, empty\n"
+         "\n"
+         "Exit codes: 0 done; 1 the file cannot be read (not a regular file, too large or not a\n"
+         "save: the reason is printed) or cannot be written; 2 a bad command, key or value\n"
+         "(nothing is written).\n";
 }

@@ -1,6 +1,6 @@
 #include "framework/SA.h"
 
-#include <filesystem>
+#include <cerrno>
 
 #include "framework/AdScript.h"
 #include "framework/EventScript.h"
@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/services/Haptics.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/DamagedFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "ui/PanelManager.h"
 
@@ -179,29 +180,34 @@ void SA::Hide::Load() {
   }
   if (!SaveData) SaveData = std::make_unique<StandardAssets::SaveData>();
   const std::string& path = savePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
+  if (int removed = AtomicFile::RemoveStaleTemporaries(path))
+    ::Log::Info("SA: Removed " + std::to_string(removed) + (removed == 1 ? " temporary file" : " temporary files") +
+                " left by an interrupted save");
+  AtomicFile::ReadResult file = AtomicFile::ReadFile(path);
+  if (file.status == AtomicFile::ReadStatus::missing) {
     SaveData = std::make_unique<StandardAssets::SaveData>();
     return;
   }
-  std::string error;
   auto record = std::make_unique<StandardAssets::SaveData>();
-  std::optional<std::vector<uint8_t>> bytes = AtomicFile::Read(path, &error);
-  if (!bytes) {
-    ::Log::Warning("SA: The save file could not be read (" + error + "); starting from the defaults");
+  std::string fault = file.error;
+  if (file.status == AtomicFile::ReadStatus::read)
+    if (auto problem = SaveFile::Decode(file.bytes, *record))
+      fault = problem->message + " at byte " + std::to_string(problem->offset);
+  if (fault.empty()) {
     SaveData = std::move(record);
     return;
   }
-  if (auto problem = SaveFile::Decode(*bytes, *record)) {
-    // Keep the unreadable file aside so the next save does not destroy it.
-    std::string aside = path + ".unreadable";
-    std::filesystem::rename(path, aside, ec);
-    ::Log::Warning("SA: The save file is unreadable (" + problem->message + " at byte " +
-                   std::to_string(problem->offset) + "); starting from the defaults, the file is kept as " + aside);
-    SaveData = std::make_unique<StandardAssets::SaveData>();
-    return;
-  }
-  SaveData = std::move(record);
+  // Set aside, so the next save does not destroy it; the line says where it went.
+  DamagedFile::Outcome aside = DamagedFile::SetAside(path);
+  std::string next;
+  if (!aside.moved)
+    next = aside.isDirectory ? "; saves will fail while it is there"
+           : aside.errorNumber == EACCES || aside.errorNumber == EPERM || aside.errorNumber == EROFS
+               ? "; the directory cannot be changed, so saves will fail too"
+               : "; the next save will write over it";
+  ::Log::Warning("SA: The save file is unreadable (" + fault + "); starting from the defaults; the file " +
+                 aside.Describe() + next + ".");
+  SaveData = std::make_unique<StandardAssets::SaveData>();
 }
 
 void SA::Hide::LoadSettings() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -53,6 +57,8 @@ TEST(SaveTool, SetShowAndResetWorkOnTheSaveInTheDataDirectory) {
 
 TEST(SaveTool, BadCommandsKeysAndValuesWriteNothing) {
   TempDir dir;
+  // A save that cannot be read: a bad word is reported before the file is looked at.
+  std::filesystem::create_directory(dir.path() / "save.data");
   struct Case {
     std::vector<std::string_view> args;
     const char* says;
@@ -63,7 +69,13 @@ TEST(SaveTool, BadCommandsKeysAndValuesWriteNothing) {
       {{"set"}, "at least one key=value"},
       {{"set", "lives=3"}, "unknown key \"lives\""},
       {{"set", "level=seven"}, "level: expected a whole number"},
-      {{"set", "coins=99999999999"}, "coins: expected a whole number"},
+      {{"set", "coins=99999999999"}, "coins: 99999999999 is out of range (0 to 2147483647)"},
+      {{"set", "coins=2147483648"}, "coins: 2147483648 is out of range (0 to 2147483647)"},
+      {{"set", "level=-1"}, "level: -1 is out of range (0 to 2147483647)"},
+      {{"set", "coins"}, "coins: missing value"},
+      {{"set", "coins", "level=3"}, "coins: missing value"},
+      {{"set", "level=3", "coins"}, "coins: missing value"},
+      {{"show", "coins"}, "\"coins\" is a key"},
       {{"set", "levelLost=maybe"}, "levelLost: expected true or false"},
       {{"set", "cars=Rocket,Tank"}, "unknown car type \"Tank\""},
       {{"set", "level=3", "oops"}, "expected key=value"},
@@ -89,4 +101,48 @@ TEST(SaveTool, AnUnreadableFileIsReportedWithItsOffsetAndLeftAlone) {
     EXPECT_NE(o.err.find("at byte"), std::string::npos) << o.err;
   }
   EXPECT_EQ(AtomicFile::Read(path)->size(), 5u);
+}
+
+TEST(SaveTool, APathThatIsNotARegularFileIsReportedAsSuch) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "a directory, not a regular file"},
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "a FIFO, not a regular file"},
+      {"a link to an endless device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "a symbolic link to a character device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.str() + "/save.data";
+    c.make(path);
+    for (std::vector<std::string_view> args : {std::vector<std::string_view>{"show"},
+                                               std::vector<std::string_view>{"show", path},
+                                               std::vector<std::string_view>{"set", "level=2"}}) {
+      Outcome o = RunTool(args, dir.str());
+      EXPECT_EQ(o.code, 1) << o.err;
+      EXPECT_NE(o.err.find(path + ": " + c.says), std::string::npos) << o.err;
+      EXPECT_EQ(o.err.find("no save file"), std::string::npos) << o.err;
+      EXPECT_TRUE(o.out.empty()) << o.out;
+    }
+  }
+}
+
+TEST(SaveTool, AFileArgumentIsTheFirstWordThatIsNeitherKeyNorKeyValue) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "x=y");
+  // A path holding '=' and a file named like a key are files all the same.
+  for (const std::string& file : {dir.str() + "/x=y/save.data", dir.str() + "/coins"}) {
+    SCOPED_TRACE(file);
+    Outcome o = RunTool({"set", file, "coins=7"}, dir.str());
+    ASSERT_EQ(o.code, 0) << o.err;
+    SaveData r;
+    ASSERT_FALSE(SaveFile::Decode(*AtomicFile::Read(file), r));
+    EXPECT_EQ(r.coins, 7);
+  }
+  EXPECT_FALSE(AtomicFile::Exists(dir.str() + "/save.data"));
 }

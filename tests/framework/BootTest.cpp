@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <typeinfo>
 
 #include "framework/AdScript.h"
@@ -43,6 +47,12 @@ class Boot : public FrameworkFixture {
     s.loadSettings.loadingType = type;
     s.loadSettings.loadingStyle = style;
     Resources::Add<SettingsData>("SettingsData", s);
+  }
+  // A new app start on an empty data directory, for the next case of a table.
+  void FreshStart() {
+    TearDown();
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
+    SetUp();
   }
   float SecondsUntilGame() {
     float t = 0;
@@ -178,4 +188,108 @@ TEST_F(Boot, ASavedRecordIsReadBack) {
   EXPECT_EQ(SA::SaveData->level, 6);
   EXPECT_EQ(SA::SaveData->coins, 999);
   EXPECT_EQ(SA::SaveData->cars.ToVector(), (std::vector<int32_t>{3}));
+}
+
+TEST_F(Boot, ASaveThatIsNotARegularFileIsSetAsideLikeADamagedOne) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a directory", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+       "a directory, not a regular file"},
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "a FIFO, not a regular file"},
+      {"a link to an endless device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "a symbolic link to a character device"},
+      {"a file far too large for a save",
+       [](const std::string& p) {
+         std::ofstream(p) << "x";
+         std::filesystem::resize_file(p, AtomicFile::kReadLimit + 1);
+       },
+       "more than the"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshStart();
+    const std::string path = data.str() + "/save.data";
+    c.make(path);
+    LogCapture log;
+    engine->scenes().LoadScene(0);
+    Frames(1);
+    EXPECT_EQ(SA::SaveData->coins, 50);
+    const std::string warning = log.Text(Log::Level::Warning);
+    EXPECT_NE(warning.find(c.says), std::string::npos) << warning;
+    EXPECT_NE(warning.find("moved to " + path + ".unreadable"), std::string::npos) << warning;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".unreadable")));
+  }
+}
+
+TEST_F(Boot, TheLogSaysWhereADamagedSaveWent) {
+  struct Case {
+    const char* name;
+    int setAsideBefore;       // save.data.unreadable, .1, ... already there
+    bool oldestIsADirectory;  // the last name is taken by a full directory: nothing can move
+    std::vector<std::string> says;
+    bool leftInPlace;
+  };
+  const Case cases[] = {
+      {"the first one", 0, false, {"moved to @.unreadable."}, false},
+      {"one kept before", 1, false, {"moved to @.unreadable."}, false},
+      {"all names taken", 5, false, {"moved to @.unreadable, replacing the oldest one kept (@.unreadable.4)"}, false},
+      {"nowhere to go",
+       5,
+       true,
+       {"could not be moved to @.unreadable (", "it is still @;", "the next save will write over it"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshStart();
+    const std::string path = data.str() + "/save.data";
+    ASSERT_TRUE(AtomicFile::Replace(path, std::string_view("damaged")));
+    for (int n = 0; n < c.setAsideBefore; ++n) {
+      const std::string aside = path + ".unreadable" + (n == 0 ? "" : "." + std::to_string(n));
+      if (c.oldestIsADirectory && n == c.setAsideBefore - 1)
+        std::filesystem::create_directories(aside + "/inside");
+      else
+        ASSERT_TRUE(AtomicFile::Replace(aside, std::to_string(n)));
+    }
+    LogCapture log;
+    engine->scenes().LoadScene(0);
+    Frames(1);
+    const std::string warning = log.Text(Log::Level::Warning);
+    for (std::string part : c.says) {
+      for (size_t at; (at = part.find('@')) != std::string::npos;) part.replace(at, 1, path);
+      EXPECT_NE(warning.find(part), std::string::npos) << part << "\nin: " << warning;
+    }
+    EXPECT_EQ(AtomicFile::Exists(path), c.leftInPlace) << warning;
+    if (c.leftInPlace) {
+      EXPECT_EQ(warning.find("moved to"), warning.find("be moved to") + 3) << "it did not move: " << warning;
+      // What the line promised: the next save replaces the damaged file.
+      SA::Save();
+      SaveData written;
+      ASSERT_FALSE(SaveFile::Decode(*AtomicFile::Read(path), written));
+    } else {
+      auto aside = AtomicFile::Read(path + ".unreadable");
+      ASSERT_TRUE(aside);
+      EXPECT_EQ(std::string(aside->begin(), aside->end()), "damaged");
+      EXPECT_EQ(AtomicFile::Exists(path + ".unreadable.1"), c.setAsideBefore > 0);
+    }
+  }
+}
+
+TEST_F(Boot, TemporaryFilesLeftByAnInterruptedSaveAreRemovedAtStartUp) {
+  const std::vector<std::string> leftovers = {".save.data.tmp-Ab12Cd", ".save.data.tmp-999999"};
+  for (const auto& name : leftovers) data.Write(name, "half a save");
+  data.Write(".save.data.tmp-notes.txt", "the player's own");
+  data.Write("notes.txt", "the player's own");
+  LogCapture log;
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(data.path() / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(data.path() / ".save.data.tmp-notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "notes.txt"));
+  EXPECT_TRUE(log.Contains("2 temporary files")) << log.Text(Log::Level::Info);
 }
