@@ -17,10 +17,12 @@ class VirtualDisplay {
   VirtualDisplay(int width, int height) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    // Xvfb picks a free display number and writes it to `ready` once it accepts clients.
+    // Xvfb picks a free display number and writes it to `ready` once it accepts
+    // clients. Without -noreset it would reset when a test's window closes, and
+    // refuse the next window for a moment.
     const std::string fd = std::to_string(ready[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ready[0]);
