@@ -282,11 +282,15 @@ void Window::ToggleFullscreen() {
     m.fullscreenByHand = !DisplayServer::HasWindowManager(m.window);
     if (m.fullscreenByHand) {
       SDL_Rect bounds;
-      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m.window), &bounds) != 0) return;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m.window), &bounds) != 0) {
+        Log::Warning(std::string("fullscreen: the display's size is unknown (") + SDL_GetError() + "); staying windowed");
+        return;
+      }
       SDL_SetWindowBordered(m.window, SDL_FALSE);
       SDL_SetWindowPosition(m.window, bounds.x, bounds.y);
       SDL_SetWindowSize(m.window, bounds.w, bounds.h);
     } else if (SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      Log::Warning(std::string("fullscreen: refused (") + SDL_GetError() + "); staying windowed");
       return;
     }
     m.fullscreen = true;

@@ -23,6 +23,7 @@ TEST(Window, SoftwareRenderersAreToldApartFromGpus) {
       {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
       {"D3D12 (Microsoft Basic Render Driver)", true},
       {"Apple Software Renderer", true},
+      {"GDI Generic", true},
       // GPUs, some of them compiled through LLVM too.
       {"AMD Radeon RX 6700 XT (navi22, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
       {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
