@@ -85,6 +85,7 @@ int Play(const AppOptions& o, const char* version) {
   settings.width = o.width;
   settings.height = o.height;
   settings.title = std::string("Ironroad ") + version;
+  settings.multisampling = o.multisampling;
   if (o.testScene) settings.title += " - renderer test scene";
   std::string error;
   std::unique_ptr<Window> window = Window::Create(settings, &error);

@@ -18,6 +18,17 @@ constexpr CommandRow kCommands[] = {
     {"save", AppOptions::Command::Save, true, "show, set or reset the save file: save show|set|reset [FILE] [key=value ...]"},
 };
 
+struct MultisamplingRow {
+  const char* name;
+  Window::Multisampling value;
+};
+
+constexpr MultisamplingRow kMultisampling[] = {
+    {"auto", Window::Multisampling::Automatic},
+    {"on", Window::Multisampling::On},
+    {"off", Window::Multisampling::Off},
+};
+
 constexpr int kMinimumSide = 64;
 constexpr int kMaximumSide = 8192;
 
@@ -118,6 +129,13 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     } else if (name == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshotPath = v;
+    } else if (name == "--multisampling") {
+      if (!value(v)) return fail("--multisampling needs auto, on or off");
+      const MultisamplingRow* row = nullptr;
+      for (const MultisamplingRow& r : kMultisampling)
+        if (v == r.name) row = &r;
+      if (row == nullptr) return fail("--multisampling expects auto, on or off, not " + Quoted(v));
+      o.multisampling = row->value;
     } else if (name == "--test-scene") {
       if (!flag()) return fail("--test-scene takes no value");
       o.testScene = true;
@@ -165,6 +183,7 @@ std::string CommandLine::Usage() {
       "  --frames N          stop after N frames\n"
       "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
       "  --test-scene        show the renderer's own test scene instead of the game\n"
+      "  --multisampling M   smooth edges: auto (the default: off on a software renderer), on or off\n"
       "\n"
       "Exit codes: 0 done, 1 the game's data could not be found or loaded, 2 a bad command\n"
       "line or no display / no OpenGL 3.3.\n";

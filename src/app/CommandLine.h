@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/Window.h"
+
 // What the ironroad command line asked for.
 struct AppOptions {
   // The first word of the command line picks a command; without one, the game plays.
@@ -22,6 +24,7 @@ struct AppOptions {
   int64_t frames = 0;              // --frames; 0: until the window closes (600 headless)
   std::string screenshotPath;      // --screenshot; needs --frames
   bool testScene = false;          // --test-scene: the renderer's own scene instead of the game
+  Window::Multisampling multisampling = Window::Multisampling::Automatic;  // --multisampling auto|on|off
   // The words after a tool's command word (`save show FILE`), for the tool to parse.
   std::vector<std::string_view> toolArguments;
 };

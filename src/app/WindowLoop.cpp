@@ -17,8 +17,10 @@ int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames) {
       vSync = engine.vSyncCount;
       window.SetVSync(vSync);
     }
+    // After the events, so a resize or a fullscreen toggle shows in this frame.
     if (window.drawableWidth() != Screen::width() || window.drawableHeight() != Screen::height())
       Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    if (window.TakeDisplayChange()) Screen::SetDpi(window.dpi());
     const double now = Window::Now();
     engine.Step(static_cast<float>(now - last));
     last = now;

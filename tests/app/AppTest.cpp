@@ -154,4 +154,32 @@ TEST(IronroadBinary, TheWindowLoopRunsItsFramesUnderAVirtualDisplay) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 }
 
+TEST(IronroadBinary, TheMultisamplingOptionReachesTheWindow) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  struct Case {
+    const char* value;
+    std::vector<std::string> said;  // one of these
+  };
+  // The virtual display renders in software, so automatic turns it off.
+  const Case cases[] = {
+      {"auto", {"multisampling: off (software renderer"}},
+      {"on", {"multisampling: 4x", "multisampling: off (4x"}},
+      {"off", {"multisampling: off (turned off)"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string command = "xvfb-run -a -s '-screen 0 600x900x24' " + std::string(IRONROAD_BINARY) +
+                                " --test-scene --frames 3 --multisampling " + c.value + " --data-dir " + dir.str() +
+                                " > " + dir.str() + "/out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir.path() / "out.txt");
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2 && output.find("no OpenGL") != std::string::npos)
+      GTEST_SKIP() << "the virtual display offers no OpenGL 3.3: " << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.value << ": " << output;
+    EXPECT_TRUE(std::any_of(c.said.begin(), c.said.end(), [&](const std::string& s) { return output.find(s) != std::string::npos; }))
+        << c.value << ": " << output;
+  }
+}
+
 }  // namespace

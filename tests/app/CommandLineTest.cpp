@@ -46,6 +46,26 @@ TEST(CommandLine, GoodCommandLinesGiveTheirOptions) {
   }
 }
 
+TEST(CommandLine, MultisamplingTakesAutoOnOrOff) {
+  using M = Window::Multisampling;
+  struct Case {
+    std::vector<std::string_view> words;
+    M expected;
+  };
+  const Case cases[] = {
+      {{}, M::Automatic},
+      {{"--multisampling", "auto"}, M::Automatic},
+      {{"--multisampling", "on"}, M::On},
+      {{"--multisampling=off"}, M::Off},
+      {{"--multisampling", "on", "--multisampling", "off"}, M::Off},
+  };
+  for (const Case& c : cases) {
+    const auto r = ParseWords(c.words);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.multisampling, c.expected) << (c.words.empty() ? "(nothing)" : c.words.back());
+  }
+}
+
 TEST(CommandLine, SeedsCoverTheWholeUnsignedRange) {
   EXPECT_EQ(*ParseWords({"--seed", "0"}).options.seed, 0u);
   EXPECT_EQ(*ParseWords({"--seed", "4294967295"}).options.seed, 4294967295u);
@@ -74,6 +94,9 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--screenshot", "a.png"}, "--frames"},
       {{"--headless", "--frames", "2", "--screenshot", "a.png"}, "--headless"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--multisampling"}, "--multisampling needs"},
+      {{"--multisampling", "4"}, "auto, on or off, not '4'"},
+      {{"--multisampling=ON"}, "'ON'"},
       {{"fly"}, "unknown command 'fly'"},
       {{"play", "extra"}, "'extra'"},
   };
@@ -97,7 +120,7 @@ TEST(CommandLine, AToolTakesTheWordsAfterItsCommandButNotTheDataDirectory) {
 TEST(CommandLine, TheUsageNamesEveryOption) {
   const std::string usage = CommandLine::Usage();
   for (const char* option : {"--help", "--version", "--data-dir", "--resources", "--size", "--seed", "--headless",
-                             "--frames", "--screenshot", "save"})
+                             "--frames", "--screenshot", "--multisampling", "save"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -50,6 +50,8 @@ void Renderer::Render(int width, int height) {
   stats_.interfaceRoots = static_cast<int>(roots.size());
 
   glViewport(0, 0, width, height);
+  viewportWidth_ = width;
+  viewportHeight_ = height;
   glFrontFace(GL_CW);  // world axes are left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);

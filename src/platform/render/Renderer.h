@@ -48,6 +48,9 @@ class Renderer {
     int glyphsRasterised = 0;
   };
   const Stats& stats() const { return stats_; }
+  // The viewport the last frame was drawn with, in pixels.
+  int viewportWidth() const { return viewportWidth_; }
+  int viewportHeight() const { return viewportHeight_; }
   GlyphAtlas& atlas() { return *atlas_; }
 
  private:
@@ -57,4 +60,6 @@ class Renderer {
   std::unique_ptr<GlyphAtlas> atlas_;
   std::unique_ptr<InterfaceBatch> interface_;
   Stats stats_;
+  int viewportWidth_ = 0;
+  int viewportHeight_ = 0;
 };

@@ -3,25 +3,61 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Key.h"
+#include "platform/render/DisplayServer.h"
 #include "platform/render/GlCheck.h"
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool fullscreen = false;
+  // Fullscreen made by sizing the window to its display (no window manager).
+  bool fullscreenByHand = false;
+  // Where the window was before it went fullscreen.
+  SDL_Rect windowed{0, 0, 0, 0};
+  bool displayChanged = false;
+  int samples = 0;
   // The finger that drives the pointer while it is down.
   SDL_FingerID finger = 0;
   bool fingerDown = false;
 
   ~Impl() {
+    Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // Opens the window and its context with `samples` per pixel (0: none).
+  bool Open(const Settings& settings, int samplesPerPixel, bool hidden, std::string& why) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samplesPerPixel > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samplesPerPixel > 0 ? samplesPerPixel : 0);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                         (hidden ? SDL_WINDOW_HIDDEN : 0);
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                              settings.height, flags);
+    if (window == nullptr) {
+      why = std::string("cannot open a window (") + SDL_GetError() + ")";
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+      why = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+      Close();
+      return false;
+    }
+    return true;
+  }
+
+  void Close() {
     if (context != nullptr) SDL_GL_DeleteContext(context);
     if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    context = nullptr;
+    window = nullptr;
   }
 
   // Window points to drawable pixels, y up.
@@ -97,27 +133,65 @@ std::unique_ptr<Window> Window::Create(const Settings& settings, std::string* er
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-  impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                  settings.height, flags);
-  if (impl->window == nullptr) {
-    // Without multisampling, which some drivers refuse.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    settings.width, settings.height, flags);
+
+  // Samples are fixed when the window is made. Automatic first opens a hidden
+  // window without them to learn the renderer, and opens again with them only
+  // on a GPU.
+  const int wanted = settings.multisampling == Multisampling::Off ? 0 : std::max(settings.samples, 0);
+  std::string why;
+  std::string note = wanted > 0 ? "" : "off (turned off)";
+  int asked = wanted;
+  if (wanted > 0 && settings.multisampling == Multisampling::Automatic) {
+    if (!impl->Open(settings, 0, true, why)) return fail(why);
+    std::string version;
+    if (!GlCheck::SupportsCore33(&version)) return fail("the display offers OpenGL " + version + ", not 3.3");
+    const std::string renderer = GlCheck::RendererName();
+    if (IsSoftwareRenderer(renderer)) {
+      note = "off (software renderer " + renderer + ")";
+      asked = 0;
+      SDL_ShowWindow(impl->window);
+    } else {
+      impl->Close();
+    }
   }
-  if (impl->window == nullptr) return fail(std::string("cannot open a window (") + SDL_GetError() + ")");
-  impl->context = SDL_GL_CreateContext(impl->window);
-  if (impl->context == nullptr) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+  if (impl->window == nullptr && asked > 0 && !impl->Open(settings, asked, false, why)) {
+    // Some drivers have no multisampled visual or config at all.
+    note = "off (" + std::to_string(asked) + "x is not available: " + why + ")";
+    asked = 0;
+  }
+  if (impl->window == nullptr && !impl->Open(settings, 0, false, why)) return fail(why);
   std::string version;
   if (!GlCheck::SupportsCore33(&version)) return fail("the display offers OpenGL " + version + ", not 3.3");
+
+  GLint granted = 0;
+  glGetIntegerv(GL_SAMPLES, &granted);
+  impl->samples = granted > 1 ? granted : 0;
+  if (impl->samples > 0)
+    note = std::to_string(impl->samples) + "x";
+  else if (asked > 0)
+    note = "off (the display gave no " + std::to_string(asked) + "x framebuffer)";
+  Log::Info("multisampling: " + note);
+
   SDL_StartTextInput();
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   w->rendererName_ = GlCheck::RendererName();
   return w;
+}
+
+bool Window::IsSoftwareRenderer(std::string_view glRenderer) {
+  // Mesa's rasterisers (llvmpipe, softpipe, swrast and the older names),
+  // Intel's OpenSWR, and the CPU fallbacks of Windows and macOS.
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "Software Renderer",
+                                "Basic Render Driver", "GDI Generic"})
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  // "SWR (LLVM 15.0.6, 256 bits)", but not a word that merely contains the letters.
+  auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  for (size_t at = glRenderer.find("SWR"); at != std::string_view::npos; at = glRenderer.find("SWR", at + 1)) {
+    const bool starts = at == 0 || !isLetter(glRenderer[at - 1]);
+    const bool ends = at + 3 == glRenderer.size() || !isLetter(glRenderer[at + 3]);
+    if (starts && ends) return true;
+  }
+  return false;
 }
 
 bool Window::PollEvents(InputSystem* input) {
@@ -129,8 +203,15 @@ bool Window::PollEvents(InputSystem* input) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
+        // Size changes need nothing here: the loop compares the drawable size
+        // with the screen's every frame, which also covers the changes that
+        // come without an event.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input != nullptr) input->ReleasePointer();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) impl_->displayChanged = true;
+        break;
+      case SDL_DISPLAYEVENT:
+        impl_->displayChanged = true;
         break;
       case SDL_MOUSEMOTION:
         if (input != nullptr && e.motion.which != SDL_TOUCH_MOUSEID)
@@ -192,8 +273,51 @@ void Window::SetVSync(int count) {
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
 void Window::ToggleFullscreen() {
-  impl_->fullscreen = !impl_->fullscreen;
-  SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Impl& m = *impl_;
+  if (!m.fullscreen) {
+    SDL_GetWindowPosition(m.window, &m.windowed.x, &m.windowed.y);
+    SDL_GetWindowSize(m.window, &m.windowed.w, &m.windowed.h);
+    // Without a window manager SDL would report the display's size while the
+    // window kept its own, and the frame would be drawn cropped.
+    m.fullscreenByHand = !DisplayServer::HasWindowManager(m.window);
+    if (m.fullscreenByHand) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m.window), &bounds) != 0) {
+        Log::Warning(std::string("fullscreen: the display's size is unknown (") + SDL_GetError() + "); staying windowed");
+        return;
+      }
+      SDL_SetWindowBordered(m.window, SDL_FALSE);
+      SDL_SetWindowPosition(m.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(m.window, bounds.w, bounds.h);
+    } else if (SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      Log::Warning(std::string("fullscreen: refused (") + SDL_GetError() + "); staying windowed");
+      return;
+    }
+    m.fullscreen = true;
+  } else {
+    if (m.fullscreenByHand)
+      SDL_SetWindowBordered(m.window, SDL_TRUE);
+    else
+      SDL_SetWindowFullscreen(m.window, 0);
+    // Not every window manager gives the old size back by itself.
+    SDL_SetWindowSize(m.window, m.windowed.w, m.windowed.h);
+    SDL_SetWindowPosition(m.window, m.windowed.x, m.windowed.y);
+    m.fullscreen = false;
+  }
+}
+
+bool Window::fullscreen() const { return impl_->fullscreen; }
+
+bool Window::TakeDisplayChange() {
+  const bool changed = impl_->displayChanged;
+  impl_->displayChanged = false;
+  return changed;
+}
+
+int Window::samples() const { return impl_->samples; }
+
+void Window::QueryServerSize(int& width, int& height) const {
+  if (!DisplayServer::QuerySize(impl_->window, width, height)) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
 }
 
 int Window::drawableWidth() const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class InputSystem;
 
@@ -11,13 +12,24 @@ class InputSystem;
 // primary pointer (pixels, origin bottom-left), keys and typed text go to the
 // InputSystem, and losing focus releases a held pointer. F11 toggles
 // fullscreen; closing the window ends the loop.
+//
+// Fullscreen is the desktop's own when a window manager runs; without one (a
+// bare X server) the window is made borderless and sized to its display by
+// hand, since nobody else would resize it. Leaving fullscreen restores the
+// windowed size and position either way.
 class Window {
  public:
+  // Multisampled edges cost a software rasteriser more than twice the frame
+  // time, so Automatic leaves them to GPUs.
+  enum class Multisampling { Automatic, On, Off };
+
   struct Settings {
     int width = 450;  // window size in screen points
     int height = 800;
     std::string title = "Ironroad";
     bool resizable = true;
+    Multisampling multisampling = Multisampling::Automatic;
+    int samples = 4;  // per pixel, when multisampling
   };
 
   ~Window();
@@ -25,8 +37,11 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // nullptr when there is no display or no OpenGL 3.3; *error then says which,
-  // in one line.
+  // in one line. Logs one line saying whether multisampling is in use and why.
   static std::unique_ptr<Window> Create(const Settings& settings, std::string* error = nullptr);
+
+  // True for the GL_RENDERER strings of rasterisers that run on the CPU.
+  static bool IsSoftwareRenderer(std::string_view glRenderer);
 
   // Handles the events queued since the last call, feeding input when given.
   // False once the window has been asked to close.
@@ -36,10 +51,20 @@ class Window {
   void SetVSync(int count);
   void SetTitle(const std::string& title);
   void ToggleFullscreen();
+  bool fullscreen() const;
 
   // The drawable area in pixels (larger than the window on high-DPI screens).
+  // Cheap: the loop compares it with the screen size every frame.
   int drawableWidth() const;
   int drawableHeight() const;
+  // The window's size in pixels as the display server has it, asked afresh (a
+  // round trip, for tests and diagnostics; the drawable size where there is no
+  // server to ask).
+  void QueryServerSize(int& width, int& height) const;
+  // True once after the window moved to another display (its DPI may differ).
+  bool TakeDisplayChange();
+  // Samples per pixel of the window's framebuffer; 0 without multisampling.
+  int samples() const;
   // The display's dots per inch (96 when the display does not say).
   float dpi() const;
   const std::string& rendererName() const { return rendererName_; }
