@@ -1,6 +1,7 @@
 #include "framework/SA.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "framework/AdScript.h"
 #include "framework/EventScript.h"
@@ -73,7 +74,8 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
   SetIsGame(false);
   onEnd.Raise(win);
   if (win) {
-    SaveData->level += 1;
+    // The last index there is stays the last: it is never wrapped round to a negative one.
+    if (SaveData->level < std::numeric_limits<int>::max()) SaveData->level += 1;
     Save();
   }
   if (!openPanel) return;

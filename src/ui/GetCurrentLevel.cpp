@@ -1,5 +1,6 @@
 #include "ui/GetCurrentLevel.h"
 
+#include <limits>
 #include <string>
 
 #include "framework/SA.h"
@@ -17,7 +18,11 @@ void GetCurrentLevel::GetTextType() {
   if (text == nullptr) return;
   static const SettingsData::UISettings defaults;
   const SettingsData::UISettings& ui = SA::Settings != nullptr ? SA::Settings->uiSettings : defaults;
-  int n = SA::GetLevel() + (textType == TextType::levelCompleted ? 0 : 1);
+  // The completed label names the level just won (the index has already moved
+  // on); the others the level to play. The count stops at the largest int.
+  const int level = SA::GetLevel();
+  const bool next = textType != TextType::levelCompleted && level < std::numeric_limits<int>::max();
+  const int n = next ? level + 1 : level;
   // Built by appending: prepending to a temporary trips a false warning in g++ 12 at -O3.
   std::string label = ui.levelText;
   label.append(" ").append(std::to_string(n));
