@@ -14,8 +14,8 @@ using StandardAssets::SA;
 
 namespace {
 
-// The level number shown for an index: one more, stopping at the largest int
-// so that the last possible save still counts up to a real number.
+// The level number for an index: one more, but never past the largest int (a
+// save file can hold any index).
 int NumberOf(int level) { return level < std::numeric_limits<int>::max() ? level + 1 : level; }
 
 }  // namespace
