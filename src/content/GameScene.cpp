@@ -73,8 +73,21 @@ Entity& Panel(UiBuilder& ui, Entity& canvas, PanelType type) {
   return panel;
 }
 
+// The top bar of the garage: the developer and settings buttons in the corners,
+// the level label between them.
+constexpr float kBarY = -150;
+constexpr float kBarButtonSize = 96;
+constexpr float kBarButtonInset = 70;  // from the screen's side to a button's centre
+// The level label keeps this far from each side, clear of the corner buttons.
+constexpr float kBarLabelInset = kBarButtonInset + kBarButtonSize / 2 + 12;
+
+// A label that composes the level text. The number can run to ten digits and a
+// sign, so best fit shrinks the text to its rectangle (size is the largest).
 void LevelLabel(UiBuilder& ui, Entity& parent, const char* name, Place place, int size, GetCurrentLevel::TextType type) {
   TextLabel& label = ui.Label(parent, name, place, "", size);
+  label.bestFit = true;
+  label.bestFitMinSize = 16;
+  label.bestFitMaxSize = size;
   label.entity().Add<GetCurrentLevel>().textType = type;
 }
 
@@ -88,10 +101,11 @@ void BuildPanels(Scene& scene) {
   Entity& menu = Panel(ui, canvas, PanelType::menu);
   ui.Button(menu, "StartButton", Place::At({0.5f, 0.12f}, {0, 0}, {360, 120}), "START", kGreen,
             [] { if (GameManager::instance != nullptr) GameManager::instance->Play(); });
-  ui.Button(menu, "SettingsButton", Place::At({1, 1}, {-70, -150}, {96, 96}), "", kGrey,
+  const Vec2 barButton{kBarButtonSize, kBarButtonSize};
+  ui.Button(menu, "SettingsButton", Place::At({1, 1}, {-kBarButtonInset, kBarY}, barButton), "", kGrey,
             [manager] { manager()->SettingsPanel(); });
   ui.Label(*menu.FindChild("SettingsButton"), "Gear", Place::Fill(), "\xe2\x9a\x99", 54);  // ⚙
-  ButtonClick& dev = ui.Button(menu, "DevButton", Place::At({0, 1}, {70, -150}, {96, 96}), "DEV", kGrey,
+  ButtonClick& dev = ui.Button(menu, "DevButton", Place::At({0, 1}, {kBarButtonInset, kBarY}, barButton), "DEV", kGrey,
                                [manager] { manager()->DevPanel(); });
   dev.entity().Add<DisableOnRelease>();
 
@@ -100,18 +114,19 @@ void BuildPanels(Scene& scene) {
 
   Entity& win = Panel(ui, canvas, PanelType::win);
   ui.Image(win, "Dim", Place::Fill(), kDim);
-  LevelLabel(ui, win, "Result", Place::At({0.5f, 0.62f}, {0, 0}, {680, 200}), 72, GetCurrentLevel::TextType::levelCompleted);
+  LevelLabel(ui, win, "Result", Place::Across(0.62f, {0, 0}, {-40, 200}), 72, GetCurrentLevel::TextType::levelCompleted);
   ui.Button(win, "NextButton", Place::At({0.5f, 0.3f}, {0, 0}, {360, 120}), "NEXT", kGreen,
             [manager] { manager()->NextScene(); });
 
   Entity& lose = Panel(ui, canvas, PanelType::lose);
   ui.Image(lose, "Dim", Place::Fill(), kDim);
-  LevelLabel(ui, lose, "Result", Place::At({0.5f, 0.62f}, {0, 0}, {680, 200}), 72, GetCurrentLevel::TextType::levelFailed);
+  LevelLabel(ui, lose, "Result", Place::Across(0.62f, {0, 0}, {-40, 200}), 72, GetCurrentLevel::TextType::levelFailed);
   ui.Button(lose, "RetryButton", Place::At({0.5f, 0.3f}, {0, 0}, {360, 120}), "RETRY", kOrange,
             [manager] { manager()->ReloadScene(""); });
 
   Entity& level = Panel(ui, canvas, PanelType::level);
-  LevelLabel(ui, level, "Level", Place::At({0.5f, 1}, {0, -150}, {480, 90}), 60, GetCurrentLevel::TextType::level);
+  LevelLabel(ui, level, "Level", Place::Across(1, {0, kBarY}, {-2 * kBarLabelInset, 90}), 60,
+             GetCurrentLevel::TextType::level);
 
   Entity& coins = Panel(ui, canvas, PanelType::coins);
   ui.Image(coins, "CoinsFrame", Place::At({0.5f, 1}, {0, -60}, {300, 76}), kDim).shape = UiImage::Shape::RoundedRectangle;

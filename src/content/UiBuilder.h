@@ -31,6 +31,11 @@ class UiBuilder {
     Vec2 pivot{0.5f, 0.5f};
     static Place Fill() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
     static Place At(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, position, size, {0.5f, 0.5f}}; }
+    // Stretched across the parent's width at one height: size.x is added to the
+    // width (negative keeps clear of both sides by half of it).
+    static Place Across(float anchorY, Vec2 position, Vec2 size) {
+      return {{0.0f, anchorY}, {1.0f, anchorY}, position, size, {0.5f, 0.5f}};
+    }
   };
 
   // A screen overlay root with the portrait scaler.

@@ -18,6 +18,7 @@
 #include "platform/storage/DamagedFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "ui/PanelManager.h"
+#include "platform/math/Mathf.h"
 
 namespace StandardAssets {
 
@@ -74,7 +75,8 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
   SetIsGame(false);
   onEnd.Raise(win);
   if (win) {
-    SaveData->level += 1;
+    // The last index there is stays the last: it is never wrapped round to a negative one.
+    SaveData->level = Mathf::NextSaturated(SaveData->level);
     Save();
   }
   if (!openPanel) return;

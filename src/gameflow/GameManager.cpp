@@ -4,6 +4,7 @@
 #include "framework/SA.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
 
 using StandardAssets::EventScript;
 using StandardAssets::SA;
@@ -60,18 +61,18 @@ void GameManager::GameEnd(bool win) {
 // The level selection computes these before the first frame; without one in the
 // scene the level counts as the first pass of the saved index.
 int GameManager::LevelNumber() const {
-  return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->levelNumber : SA::SaveData->level + 1;
+  return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->levelNumber : Mathf::NextSaturated(SA::SaveData->level);
 }
 int GameManager::LevelName() const { return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->levelName : 0; }
 int GameManager::Loops() const { return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->loops : 0; }
 
 void GameManager::EventLevelStart() {
-  SA::SaveData->levelStarts += 1;
+  SA::SaveData->levelStarts = Mathf::NextSaturated(SA::SaveData->levelStarts);
   EventScript::Params map;
   map.Add("level_number", LevelNumber());
   map.Add("level_name", LevelName());
   map.Add("level_count", SA::SaveData->levelStarts);
-  map.Add("level_loop", Loops() + 1);
+  map.Add("level_loop", Mathf::NextSaturated(Loops()));
   map.Add("level_random", "False");
   map.Add("level_type", "normal");
   EventScript::LevelStart(map);
@@ -83,7 +84,7 @@ void GameManager::EventLevelEnd(bool win) {
   map.Add("level_number", LevelNumber());
   map.Add("level_name", LevelName());
   map.Add("level_count", SA::SaveData->levelStarts);
-  map.Add("level_loop", Loops() + 1);
+  map.Add("level_loop", Mathf::NextSaturated(Loops()));
   map.Add("result", win ? "win" : "lose");
   map.Add("continue", 0);
   map.Add("level_random", "False");

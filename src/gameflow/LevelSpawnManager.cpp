@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
+#include "platform/math/Mathf.h"
 
 using StandardAssets::SA;
 
@@ -25,7 +26,7 @@ void LevelSpawnManager::Start() {
 
 void LevelSpawnManager::ComputeValues() {
   const int level = SA::SaveData->level;
-  levelNumber = level + 1;
+  levelNumber = Mathf::NextSaturated(level);
   for (int i = 1; i <= std::max(levelCount, 1); ++i) lvlList_.push_back(i);
   if (level < static_cast<int>(lvlList_.size())) return;
   for (int tutorial : tutorialLevels) {
@@ -44,12 +45,20 @@ void LevelSpawnManager::SpawnLevel() {
     chosen = openThisLevel;
   } else {
     const int size = static_cast<int>(lvlList_.size());
-    int i = SA::SaveData->level - (looped_ ? static_cast<int>(tutorialLevels.size()) : 0);
-    // A negative index (only reachable through the developer panel) has no
-    // template position: play nothing rather than guess.
-    if (size == 0 || i < 0) {
-      Log::Warning("LevelSpawnManager: no level template for level index " + std::to_string(SA::SaveData->level));
+    if (size == 0) {
+      Log::Warning("LevelSpawnManager: every level is a tutorial level; no level to play");
       return;
+    }
+    // Past the first pass the index is positive, so taking the tutorial count
+    // off it cannot overflow.
+    int i = SA::SaveData->level - (looped_ ? static_cast<int>(tutorialLevels.size()) : 0);
+    // A negative position (a negative index typed into the developer panel, or
+    // more tutorial entries than the index has passed) has no template of its
+    // own: play the first one rather than nothing.
+    if (i < 0) {
+      Log::Warning("LevelSpawnManager: no level template for level index " + std::to_string(SA::SaveData->level) +
+                   "; playing the first one");
+      i = 0;
     }
     levelName = lvlList_[static_cast<size_t>(i % size)];
     std::string name = "Levels/Level " + std::to_string(levelName);

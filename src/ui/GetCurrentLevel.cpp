@@ -4,6 +4,7 @@
 
 #include "framework/SA.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/math/Mathf.h"
 
 using StandardAssets::SA;
 using StandardAssets::SettingsData;
@@ -17,7 +18,10 @@ void GetCurrentLevel::GetTextType() {
   if (text == nullptr) return;
   static const SettingsData::UISettings defaults;
   const SettingsData::UISettings& ui = SA::Settings != nullptr ? SA::Settings->uiSettings : defaults;
-  int n = SA::GetLevel() + (textType == TextType::levelCompleted ? 0 : 1);
+  // The completed label names the level just won (the index has already moved
+  // on); the others the level to play. The count stops at the largest int.
+  const int level = SA::GetLevel();
+  const int n = textType != TextType::levelCompleted ? Mathf::NextSaturated(level) : level;
   // Built by appending: prepending to a temporary trips a false warning in g++ 12 at -O3.
   std::string label = ui.levelText;
   label.append(" ").append(std::to_string(n));

@@ -2,14 +2,23 @@
 // loading screen into the garage menu, then into a run by pressing START.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "content/GameContent.h"
 #include "content/ResourceLoader.h"
+#include "framework/SaveFile.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/ui/InterfaceRoot.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/TextMetrics.h"
 #include "support/FrameworkFixture.h"
+#include "ui/GetCurrentLevel.h"
 
 using namespace StandardAssets;
 
@@ -42,6 +51,36 @@ class GameScenes : public FrameworkFixture {
     input->PointerUp(at);
     Frames(1);
   }
+  // What the interface drew for an element in its last layout; nullptr when it
+  // is not drawn.
+  const InterfaceRoot::DrawItem* Drawn(const char* name) {
+    Entity* e = engine->Find(name);
+    if (e == nullptr) return nullptr;
+    for (InterfaceRoot* root : InterfaceRoot::roots())
+      for (const auto& item : root->items())
+        if (item.node == &e->node()) return &item;
+    return nullptr;
+  }
+  // A save file holding that level index, then a cold start into the garage
+  // with the fade over.
+  void BootIntoGarage(int savedLevel) {
+    SaveData record;
+    record.level = savedLevel;
+    ASSERT_TRUE(AtomicFile::Replace(SA::Hide::savePath(), SaveFile::Encode(record)));
+    engine->scenes().LoadScene(0);
+    ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
+    StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; });
+    Frames(1);
+  }
+  static bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  }
+  // Portrait phones from short to tall, and a tablet.
+  static constexpr struct {
+    int width, height;
+  } kScreens[] = {{720, 1280}, {1080, 1920}, {1080, 2400}, {720, 1600}, {1536, 2048}};
+  // The elements of the garage's top bar besides the level label.
+  static constexpr const char* kTopBar[] = {"SettingsButton", "Gear", "DevButton", "CoinsFrame", "CoinIcon", "CoinsText"};
 };
 
 }  // namespace
@@ -97,4 +136,93 @@ TEST_F(GameScenes, ResultButtonsReloadTheGameScene) {
   Frames(2);
   EXPECT_EQ(engine->Find("Level")->Get<TextLabel>()->text(), "LEVEL 2");
   EXPECT_EQ(SA::onStart.listenerCount(), 1u);  // the old scene's handlers are gone
+}
+
+TEST_F(GameScenes, TheLevelLabelKeepsClearOfTheTopBarOnEveryScreen) {
+  BootIntoGarage(INT_MAX);
+  const TextLabel& label = *engine->Find("Level")->Get<TextLabel>();
+  EXPECT_EQ(label.text(), "LEVEL 2147483647");
+  ASSERT_NE(Drawn("SettingsButton"), nullptr);
+  for (auto screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+    Screen::SetSize(screen.width, screen.height);
+    Frames(1);
+    const InterfaceRoot::DrawItem* level = Drawn("Level");
+    ASSERT_NE(level, nullptr);
+    const Rect r = level->screenRect;
+    EXPECT_TRUE(r.x >= 0 && r.xMax() <= static_cast<float>(screen.width)) << "the label lies on the screen";
+    for (const char* name : kTopBar) {
+      const InterfaceRoot::DrawItem* other = Drawn(name);
+      if (other == nullptr) continue;
+      EXPECT_FALSE(Overlap(r, other->screenRect)) << name;
+    }
+  }
+}
+
+namespace {
+
+// One offscreen GL context for the tests here that draw (made on first use).
+GlContext* SharedContext(std::string* why) {
+  static std::string error;
+  static std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&error);
+  *why = error;
+  return context.get();
+}
+
+}  // namespace
+
+// Drawn with the renderer, whose font measures best fit: the longest level texts
+// shrink into their label and leave every other pixel of the garage as it was.
+TEST_F(GameScenes, TheLongestLevelTextIsDrawnInsideItsLabel) {
+  std::string why;
+  GlContext* context = SharedContext(&why);
+  if (context == nullptr) GTEST_SKIP() << "no GL context could be made: " << why;
+  context->MakeCurrent();
+  Renderer renderer;
+  BootIntoGarage(0);
+  Entity& levelEntity = *engine->Find("Level");
+  TextLabel& label = *levelEntity.Get<TextLabel>();
+  const TextMetrics& font = TextMetrics::Current();
+
+  for (auto screen : kScreens) {
+    Screen::SetSize(screen.width, screen.height);
+    Frames(1);
+    OffscreenTarget target(screen.width, screen.height);
+    auto draw = [&](std::vector<uint8_t>& pixels) {
+      target.Bind();
+      renderer.Render(screen.width, screen.height);
+      target.ReadPixels(pixels);
+    };
+    for (int saved : {INT_MAX, INT_MIN}) {
+      SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height) + ", saved level " +
+                   std::to_string(saved));
+      SA::SaveData->level = saved;
+      levelEntity.Get<GetCurrentLevel>()->GetTextType();
+      const std::string text = label.text();
+      std::vector<uint8_t> withText, without;
+      draw(withText);
+      const InterfaceRoot::DrawItem* item = Drawn("Level");
+      ASSERT_NE(item, nullptr);
+      const Vec2 size = item->localRect.size();
+      const Vec2 measured = font.Measure(text, label.font, label.drawnFontSize());
+      EXPECT_LE(measured.x, size.x) << text;
+      EXPECT_LE(measured.y, size.y) << text;
+      EXPECT_GT(label.drawnFontSize(), label.bestFitMinSize) << "the text fits without being cut to the smallest size";
+
+      label.SetText("");
+      draw(without);
+      label.SetText(text);
+      // Every pixel outside the label's rectangle is the same with and without the text.
+      const Rect r = item->screenRect;
+      int inside = 0, strays = 0;
+      for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+          const size_t i = (static_cast<size_t>(screen.height - 1 - y) * static_cast<size_t>(screen.width) + static_cast<size_t>(x)) * 4;
+          if (withText[i] == without[i] && withText[i + 1] == without[i + 1] && withText[i + 2] == without[i + 2]) continue;
+          ++(r.Contains({x + 0.5f, y + 0.5f}) ? inside : strays);
+        }
+      EXPECT_GT(inside, 0) << "the text is drawn";
+      EXPECT_EQ(strays, 0) << "pixels of \"" << text << "\" drawn outside its label";
+    }
+  }
 }

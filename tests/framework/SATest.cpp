@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "framework/SA.h"
 #include "framework/SaveFile.h"
 #include "platform/storage/AtomicFile.h"
@@ -69,6 +71,15 @@ TEST_F(RunState, StartAndEndFollowTheRunStateTable) {
   EXPECT_EQ(SA::SaveData->level, 2);
   EXPECT_EQ(FileRecord()->level, 2);
   EXPECT_TRUE(Shown(*canvas, PanelType::lose));
+}
+
+TEST_F(RunState, AWinAtTheLastLevelIndexKeepsIt) {
+  SA::SaveData->level = INT_MAX;
+  SA::StartGame(false);
+  SA::EndGame(true, 0, false, false);
+  EXPECT_EQ(SA::SaveData->level, INT_MAX);
+  ASSERT_TRUE(FileRecord());
+  EXPECT_EQ(FileRecord()->level, INT_MAX);
 }
 
 TEST_F(RunState, EndDelayCountsRealTimeEvenAtTimeScaleZero) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "framework/EventScript.h"
 #include "framework/SaveFile.h"
@@ -105,6 +106,21 @@ TEST_F(Game, AWonRunReportsItsMapsAndSavesTwice) {
   EXPECT_TRUE(Shown(*canvas, PanelType::win));
   EXPECT_TRUE(Shown(*canvas, PanelType::coins));
   EXPECT_FALSE(Shown(*canvas, PanelType::level));
+}
+
+// Counts read from a save file can hold the largest int: a run reports and keeps them there
+// instead of wrapping round to negative numbers.
+TEST_F(Game, CountsAtTheLargestIntStayThere) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  SA::SaveData->level = kMost;
+  SA::SaveData->levelStarts = kMost;
+  game->Play();
+  ASSERT_EQ(social->calls.size(), 1u);
+  EXPECT_EQ(ValueOf(social->calls[0].parameters, "level_number"), std::to_string(kMost));
+  EXPECT_EQ(ValueOf(social->calls[0].parameters, "level_count"), std::to_string(kMost));
+  game->Win();
+  EXPECT_EQ(SA::SaveData->level, kMost);
+  EXPECT_EQ(SA::SaveData->levelStarts, kMost);
 }
 
 TEST_F(Game, ALostRunKeepsTheLevelAndSavesTheLoss) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Scalar helpers shared by the whole game. Angles are in degrees unless a name
 // says otherwise; interpolation factors are clamped to 0..1 unless the name says
@@ -16,6 +17,8 @@ inline constexpr float Infinity = INFINITY;
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// One more, but never past the largest int: counts read from a save file can hold any value.
+inline int NextSaturated(int v) { return v < std::numeric_limits<int>::max() ? v + 1 : v; }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

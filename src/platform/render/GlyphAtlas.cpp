@@ -39,11 +39,9 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath) : path_(fontPath.empty() ? k
     }
     fonts_[i] = new Font{f};
   }
-  for (uint32_t c = 0; c < 128; ++c) {
-    int advance = 0;
-    if (TTF_GlyphMetrics32(fonts_[kLargestStep]->font, c, nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-      asciiAdvance_[c] = static_cast<float>(advance);
-  }
+  for (uint32_t c = 0; c < 128; ++c) asciiAdvance_[c] = WidestAdvance(c);
+  for (size_t i = 0; i < kSizeSteps.size(); ++i)
+    lineSkip_ = std::max(lineSkip_, static_cast<float>(TTF_FontLineSkip(fonts_[i]->font)) * StepToLargest(i));
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kTextureSize, kTextureSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
@@ -76,6 +74,23 @@ void GlyphAtlas::Reset() {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTextureSize, kTextureSize, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+}
+
+float GlyphAtlas::StepToLargest(size_t step) {
+  return static_cast<float>(kSizeSteps[kLargestStep]) / static_cast<float>(kSizeSteps[step]);
+}
+
+// Hinting rounds every step's advances its own way, and text is drawn with the
+// advances of the step its pixel size falls on: measure with the widest of them
+// so that text that fits when measured also fits when drawn, at any scale.
+float GlyphAtlas::WidestAdvance(uint32_t codepoint) const {
+  float widest = 0.0f;
+  for (size_t i = 0; i < kSizeSteps.size(); ++i) {
+    int advance = 0;
+    if (TTF_GlyphMetrics32(fonts_[i]->font, codepoint, nullptr, nullptr, nullptr, nullptr, &advance) == 0)
+      widest = std::max(widest, static_cast<float>(advance) * StepToLargest(i));
+  }
+  return widest;
 }
 
 int GlyphAtlas::StepFor(float pixelSize) {
@@ -169,7 +184,6 @@ bool GlyphAtlas::Rasterise(uint32_t codepoint, int step, Glyph& out) {
 
 Vec2 GlyphAtlas::Measure(std::string_view text, std::string_view, int size) const {
   if (!valid_) return TextMetrics::Measure(text, {}, size);
-  TTF_Font* font = fonts_[kLargestStep]->font;
   const float scale = static_cast<float>(size) / static_cast<float>(kSizeSteps[kLargestStep]);
   float widest = 0, line = 0;
   int lines = 1;
@@ -181,15 +195,10 @@ Vec2 GlyphAtlas::Measure(std::string_view text, std::string_view, int size) cons
       ++lines;
       continue;
     }
-    if (c < 128) {
-      line += asciiAdvance_[c];
-    } else {
-      int advance = 0;
-      if (TTF_GlyphMetrics32(font, c, nullptr, nullptr, nullptr, nullptr, &advance) == 0) line += static_cast<float>(advance);
-    }
+    line += c < 128 ? asciiAdvance_[c] : WidestAdvance(c);
   }
   widest = std::max(widest, line);
-  return {widest * scale, static_cast<float>(lines) * static_cast<float>(TTF_FontLineSkip(font)) * scale};
+  return {widest * scale, static_cast<float>(lines) * lineSkip_ * scale};
 }
 
 uint32_t GlyphAtlas::NextCodepoint(std::string_view text, size_t& i) {

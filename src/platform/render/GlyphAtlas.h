@@ -16,7 +16,8 @@
 // what is drawn next (logged once).
 //
 // It also measures text with the font's real advances, for best fit: installed
-// as the TextMetrics while the atlas lives.
+// as the TextMetrics while the atlas lives. A measure is never narrower than
+// the text is drawn at any size step.
 class GlyphAtlas final : public TextMetrics {
  public:
   // Where a glyph sits in the texture and how it is placed, in pixels of its size step.
@@ -65,12 +66,18 @@ class GlyphAtlas final : public TextMetrics {
   struct Font;
   bool Rasterise(uint32_t codepoint, int step, Glyph& out);
   void Reset();
+  // A step's pixels in pixels of the largest step.
+  static float StepToLargest(size_t step);
+  // A code point's advance at the step where it is widest, in pixels of the largest step.
+  float WidestAdvance(uint32_t codepoint) const;
 
   std::array<Font*, kSizeSteps.size()> fonts_{};
   std::string path_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
-  // Advances at the largest step for the code points below 128, for Measure.
+  // For Measure, in pixels of the largest step: the widest advance of each code
+  // point below 128 and the widest line skip over all steps.
   std::array<float, 128> asciiAdvance_{};
+  float lineSkip_ = 0.0f;
   unsigned texture_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   int rasterised_ = 0;
