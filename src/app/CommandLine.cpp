@@ -15,7 +15,7 @@ struct CommandRow {
 // Later tools (the level simulator) join this table.
 constexpr CommandRow kCommands[] = {
     {"play", AppOptions::Command::Play, false, "play the game (the default)"},
-    {"save", AppOptions::Command::Save, true, "show, set or reset the save file: save show|set|reset [FILE] [key=value ...]"},
+    {"save", AppOptions::Command::Save, true, "show, set or reset the save file: save show|set|reset [FILE] [key=value ...] (save help for more)"},
 };
 
 struct MultisamplingRow {
