@@ -18,8 +18,8 @@ Entity& UiBuilder::Canvas(const std::string& name, int sortOrder) {
   root.sortOrder = sortOrder;
   auto& scaler = e.Add<InterfaceScaler>();
   scaler.scaleMode = InterfaceScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {720.0f, 1280.0f};
-  scaler.matchWidthOrHeight = 0.5f;
+  scaler.referenceResolution = referenceResolution_;
+  scaler.matchWidthOrHeight = matchWidthOrHeight_;
   return e;
 }
 

@@ -13,12 +13,14 @@ class TextLabel;
 class UiImage;
 class UiRect;
 
-// Builds interface elements the way the editor would lay them out: screen roots
-// scaled from the 720 × 1280 portrait reference, rectangles by anchor and size,
-// images, outlined labels and pressable buttons.
+// Builds interface elements: screen roots scaled from a portrait reference
+// resolution, rectangles by anchor and size, images, outlined labels and
+// pressable buttons. Places, sizes and colours come from the scene's data.
 class UiBuilder {
  public:
-  explicit UiBuilder(Scene& scene) : scene_(scene) {}
+  // Screen roots scale from referenceResolution, matching width (0) or height (1).
+  explicit UiBuilder(Scene& scene, Vec2 referenceResolution = {720.0f, 1280.0f}, float matchWidthOrHeight = 0.5f)
+      : scene_(scene), referenceResolution_(referenceResolution), matchWidthOrHeight_(matchWidthOrHeight) {}
 
   // Where an element sits in its parent: anchors (fractions of the parent),
   // the pivot's offset from the anchor point, and the size (added to the
@@ -33,7 +35,7 @@ class UiBuilder {
     static Place At(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, position, size, {0.5f, 0.5f}}; }
   };
 
-  // A screen overlay root with the portrait scaler.
+  // A screen overlay root with the scaler.
   Entity& Canvas(const std::string& name, int sortOrder);
   Entity& Element(Entity& parent, const std::string& name, const Place& place);
   UiImage& Image(Entity& parent, const std::string& name, const Place& place, Rgba color);
@@ -45,4 +47,6 @@ class UiBuilder {
 
  private:
   Scene& scene_;
+  Vec2 referenceResolution_;
+  float matchWidthOrHeight_;
 };

@@ -23,7 +23,7 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
        "resources/SettingsData.json: otherSettings.fadeTime: expected a number"},
       {"unknown enum", R"({"loadSettings": {"loadingStyle": "fancy"}})", false,
        "resources/SettingsData.json: loadSettings.loadingStyle: expected one of \"black\", \"loadingScreen\""},
-      {"not json", "{ fadeTime: ", false, "resources/SettingsData.json: expected a JSON object"},
+      {"not json", "{ fadeTime: ", false, "resources/SettingsData.json: line 1, column 5: syntax error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
