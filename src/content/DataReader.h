@@ -47,6 +47,13 @@ class DataSession {
   // Larger files are refused rather than read.
   static constexpr uintmax_t kMaxFileBytes = uintmax_t{4} << 20;
 
+  struct PendingTemplate {
+    std::string file;
+    std::string path;
+    std::string name;
+    const Template** slot = nullptr;  // null when the value was only checked
+  };
+
   enum class ReadResult { ok, missing, failed };
   // Reads a regular file holding one JSON object into out. A missing file is
   // only reported as missing; anything else that keeps it from being used (a
@@ -68,16 +75,13 @@ class DataSession {
   // one missing is a fault; found ones are written where the field asked.
   void ResolveTemplates(const std::function<const Template*(const std::string& name)>& find);
 
+  // The template names met so far and not yet resolved.
+  const std::vector<PendingTemplate>& pending() const { return pending_; }
+
   void Fault(const std::string& file, const std::string& message);
   bool IsFaulty(const std::string& file) const { return faulty_.count(file) != 0; }
   int faultyFiles() const { return static_cast<int>(faulty_.size()); }
 
-  struct PendingTemplate {
-    std::string file;
-    std::string path;
-    std::string name;
-    const Template** slot = nullptr;  // null when the value was only checked
-  };
 
  private:
   std::set<std::string> faulty_;

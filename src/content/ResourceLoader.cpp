@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -136,6 +138,7 @@ class Loader {
     Levels();
     Scene("Boot");
     Scene("Game");
+    BreakCycles();
     session_.ResolveTemplates(&ResourceLoader::FindTemplate);
     return session_.faultyFiles();
   }
@@ -191,6 +194,7 @@ class Loader {
       }
       if (plan->name.empty()) plan->name = path.stem().string();
       std::string name = plan->name;
+      trees_[shown] = {name, plan};
       Register(name, std::make_shared<Template>(MakeTemplate(name, std::move(plan))));
     }
   }
@@ -233,6 +237,7 @@ class Loader {
         continue;
       }
       if (plan->name.empty()) plan->name = "Level " + std::to_string(n);
+      trees_[shownLevel] = {name, plan};
       auto level = std::make_shared<Template>(MakeTemplate(name, std::move(plan)));
       if (first == nullptr) first = level;
       Register(name, std::move(level));
@@ -257,8 +262,39 @@ class Loader {
     Register("Scenes/" + scene, std::move(data));
   }
 
+  // A template whose recipes place itself, directly or through others, would
+  // build without end: its recipes are left out.
+  void BreakCycles() {
+    std::map<std::string, std::set<std::string>> places;  // template name -> names its recipes place
+    for (const auto& p : session_.pending())
+      if (p.path.find("recipes[") != std::string::npos)
+        if (auto it = trees_.find(p.file); it != trees_.end()) places[it->second.first].insert(p.name);
+    for (auto& [file, tree] : trees_) {
+      const std::string& name = tree.first;
+      std::set<std::string> seen;
+      std::vector<std::string> todo(places[name].begin(), places[name].end());
+      bool cyclic = false;
+      while (!todo.empty() && !cyclic) {
+        std::string next = todo.back();
+        todo.pop_back();
+        cyclic = next == name;
+        if (seen.insert(next).second)
+          for (const std::string& n : places[next]) todo.push_back(n);
+      }
+      if (!cyclic) continue;
+      session_.Fault(file, "template \"" + name + "\" places itself through its recipes; they are left out");
+      ClearRecipes(*tree.second);
+    }
+  }
+  static void ClearRecipes(TreePlan& plan) {
+    plan.recipes.clear();
+    for (TreePlan& child : plan.children) ClearRecipes(child);
+  }
+
   fs::path dir_;
   DataSession session_;
+  // Template and level files read, by shown name: the name registered and its tree.
+  std::map<std::string, std::pair<std::string, std::shared_ptr<TreePlan>>> trees_;
 };
 
 }  // namespace
