@@ -28,7 +28,7 @@ void BootScene::Build(Scene& scene) {
   const SceneData& data = SceneData::Of("Boot");
   for (const Template& root : data.entities) scene.engine().Instantiate(root);
 
-  UiBuilder ui(scene, data.look.referenceResolution, data.look.matchWidthOrHeight);
+  UiBuilder ui(scene, data.look.style);
   Entity& screen = ui.Canvas("LoadingScreen", 0);
   auto image = [&](const char* name) -> UiImage& {
     const SceneData::Element& e = data.Find(name);

@@ -4,6 +4,8 @@
 #include <span>
 
 #include "content/RowRecipe.h"
+#include "framework/ConnectionChecker.h"
+#include "framework/DevPanel.h"
 #include "framework/DisableOnRelease.h"
 #include "framework/FadeScript.h"
 #include "framework/LoadBlackImage.h"
@@ -28,7 +30,10 @@
 #include "platform/ui/UiOutline.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiShadow.h"
+#include "platform/ui/UiTextInput.h"
+#include "ui/ButtonClick.h"
 #include "ui/GetCurrentLevel.h"
+#include "ui/PanelManager.h"
 #include "ui/PanelTypeHolder.h"
 
 using namespace StandardAssets;
@@ -333,6 +338,13 @@ FieldTable<UiGroup> UiGroupFields() {
       .Add("blocksPointer", &UiGroup::blocksPointer, Read::Bool());
 }
 
+FieldTable<UiTextInput> UiTextInputFields() {
+  return FieldTable<UiTextInput>()
+      .Add("textLabel", &UiTextInput::textLabel, Read::ComponentAt<TextLabel>())
+      .Add("placeholder", &UiTextInput::placeholder, Read::ComponentAt<TextLabel>())
+      .Add("characterLimit", &UiTextInput::characterLimit, Read::Integer(0, 10000));
+}
+
 FieldTable<LevelSpawnManager> LevelSpawnManagerFields() {
   return FieldTable<LevelSpawnManager>()
       .Add("levelCount", &LevelSpawnManager::levelCount, Read::Integer(1, 10000))
@@ -391,7 +403,8 @@ ComponentRegistry MakeGameRegistry() {
       .Add<TextLabel>("TextLabel", TextLabelFields())
       .Add<UiOutline>("UiOutline", EffectFields<UiOutline>())
       .Add<UiShadow>("UiShadow", EffectFields<UiShadow>())
-      .Add<UiGroup>("UiGroup", UiGroupFields());
+      .Add<UiGroup>("UiGroup", UiGroupFields())
+      .Add<UiTextInput>("UiTextInput", UiTextInputFields());
   // Game behaviours.
   r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
       .Add<LevelSpawnManager>("LevelSpawnManager", LevelSpawnManagerFields())
@@ -400,7 +413,16 @@ ComponentRegistry MakeGameRegistry() {
       .Add<FadeScript>("FadeScript")
       .Add<LoadFillBar>("LoadFillBar", LoadFillBarFields())
       .Add<LoadBlackImage>("LoadBlackImage")
-      .Add<DisableOnRelease>("DisableOnRelease");
+      .Add<DisableOnRelease>("DisableOnRelease")
+      .Add<PanelManager>("PanelManager")
+      .Add<ButtonClick>("ButtonClick", FieldTable<ButtonClick>()
+                                           .Add("singleClick", &ButtonClick::singleClick, Read::Bool())
+                                           .Add("callOnHold", &ButtonClick::callOnHold, Read::Bool())
+                                           .Add("tr", &ButtonClick::tr, Read::NodeAt()))
+      .Add<DevPanel>("DevPanel", FieldTable<DevPanel>().Add("ipf", &DevPanel::ipf, Read::ComponentAt<UiTextInput>()))
+      .Add<ConnectionChecker>("ConnectionChecker", FieldTable<ConnectionChecker>().Add(
+                                                       "showInSeconds", &ConnectionChecker::showInSeconds,
+                                                       Read::Integer(0, 86400)));
   // Computed structure.
   r.AddRecipe<RowRecipe>("Row", RowFields(), &RowRecipe::Build);
   return r;

@@ -54,7 +54,7 @@ void LevelLabel(UiBuilder& ui, Entity& parent, const char* name, const Element& 
 }
 
 void BuildPanels(Scene& scene, const SceneData& data) {
-  UiBuilder ui(scene, data.look.referenceResolution, data.look.matchWidthOrHeight);
+  UiBuilder ui(scene, data.look.style);
   Entity& canvas = ui.Canvas("Interface", 10);
   auto& panels = canvas.Add<PanelManager>();
   auto manager = [&panels] { return &panels; };
@@ -142,7 +142,7 @@ void GameScene::Build(Scene& scene) {
   for (const Template& root : data.entities) scene.engine().Instantiate(root);
   BuildPanels(scene, data);
 
-  UiBuilder ui(scene, data.look.referenceResolution, data.look.matchWidthOrHeight);
+  UiBuilder ui(scene, data.look.style);
   Entity& fadeCanvas = ui.Canvas("Fade", 100);
   ui.Image(fadeCanvas, "FadeImage", Place::Fill(), Rgba::black()).entity().Add<FadeScript>();
 }

@@ -111,9 +111,15 @@ const FieldTable<SceneData::Look>& LookFields() {
           .Add("text", &E::text, Read::Text(2000))
           .Add("count", &E::count, Read::Integer(0, 1000))
           .Add("step", &E::step, Read::Vector2(-1e5f, 1e5f));
+  using S = UiBuilder::Style;
+  static const FieldTable<S> style = FieldTable<S>()
+                                         .Add("referenceResolution", &S::referenceResolution, Read::Vector2(1, 1e5f))
+                                         .Add("matchWidthOrHeight", &S::matchWidthOrHeight, Read::Number(0, 1))
+                                         .Add("labelOutlineColor", &S::labelOutlineColor, Read::Colour())
+                                         .Add("labelShadowColor", &S::labelShadowColor, Read::Colour())
+                                         .Add("captionScale", &S::captionScale, Read::Number(0.01f, 1));
   static const FieldTable<L> look = FieldTable<L>()
-                                        .Add("referenceResolution", &L::referenceResolution, Read::Vector2(1, 1e5f))
-                                        .Add("matchWidthOrHeight", &L::matchWidthOrHeight, Read::Number(0, 1))
+                                        .Add("style", &L::style, Read::RecordOf(style))
                                         .Add("elements", &L::elements, Read::ListOf(Read::RecordOf(element), 1000));
   return look;
 }

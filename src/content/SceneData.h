@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/UiBuilder.h"
 #include "platform/core/Template.h"
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
@@ -28,8 +29,7 @@ struct SceneData {
     Vec2 step;
   };
   struct Look {
-    Vec2 referenceResolution{720.0f, 1280.0f};
-    float matchWidthOrHeight = 0.5f;
+    UiBuilder::Style style;
     std::vector<Element> elements;
   };
 

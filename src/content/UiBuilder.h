@@ -18,9 +18,20 @@ class UiRect;
 // pressable buttons. Places, sizes and colours come from the scene's data.
 class UiBuilder {
  public:
-  // Screen roots scale from referenceResolution, matching width (0) or height (1).
-  explicit UiBuilder(Scene& scene, Vec2 referenceResolution = {720.0f, 1280.0f}, float matchWidthOrHeight = 0.5f)
-      : scene_(scene), referenceResolution_(referenceResolution), matchWidthOrHeight_(matchWidthOrHeight) {}
+  // How every root, label and button of a scene looks (from the scene's data).
+  struct Style {
+    // Screen roots scale from this resolution, matching width (0) or height (1).
+    Vec2 referenceResolution{720.0f, 1280.0f};
+    float matchWidthOrHeight = 0.5f;
+    // Labels get a dark outline and a soft shadow that grow with the font size.
+    Rgba labelOutlineColor{0.08f, 0.1f, 0.18f, 1.0f};
+    Rgba labelShadowColor{0.0f, 0.0f, 0.0f, 0.45f};
+    // A button's caption font size as a share of the button's height.
+    float captionScale = 0.45f;
+  };
+
+  explicit UiBuilder(Scene& scene) : scene_(scene) {}
+  UiBuilder(Scene& scene, const Style& style) : scene_(scene), style_(style) {}
 
   // Where an element sits in its parent: anchors (fractions of the parent),
   // the pivot's offset from the anchor point, and the size (added to the
@@ -47,6 +58,5 @@ class UiBuilder {
 
  private:
   Scene& scene_;
-  Vec2 referenceResolution_;
-  float matchWidthOrHeight_;
+  Style style_{};
 };
