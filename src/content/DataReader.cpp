@@ -275,15 +275,13 @@ class TreeReader {
              std::shared_ptr<const void> document, std::shared_ptr<const std::string> file)
         : registry_(registry), context_(context), document_(std::move(document)), file_(std::move(file)) {}
 
-  void Node(const json& j, const std::string& path, const std::string& entityPath, size_t depth, TreePlan& plan) {
+  // Reads one entity into plan; false when it is left out (not an object, too deep).
+  bool Node(const json& j, const std::string& path, const std::string& entityPath, size_t depth, TreePlan& plan) {
     JsonSource self(j, path, context_);
-    if (!j.is_object()) {
-      self.Expected("an entity: an object with name, position, components, children …");
-      return;
-    }
+    if (!j.is_object()) return self.Expected("an entity: an object with name, position, components, children …");
     if (depth > kMaxDepth) {
       self.Report("deeper than " + std::to_string(kMaxDepth) + " levels; left out");
-      return;
+      return false;
     }
     json fields = json::object();
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -293,25 +291,25 @@ class TreeReader {
     Parts(j, "components", path, plan.components, false);
     for (const TreePlan::Part& part : plan.components) types.push_back(part.entry->type);
     Parts(j, "recipes", path, plan.recipes, true);
-    if (auto it = j.find("children"); it != j.end()) {
-      JsonSource list(*it, Key(path, "children"), context_);
-      if (!it->is_array() || it->size() > kMaxChildren) {
-        list.Expected("a list of at most " + std::to_string(kMaxChildren) + " entities");
-        return;
-      }
-      plan.children.resize(it->size());
-      for (size_t i = 0; i < it->size(); ++i) {
-        const json& c = (*it)[i];
-        // The child's path is known before it is read, so that its shape lands there.
-        std::string name = "Entity";
-        if (c.is_object())
-          if (auto n = c.find("name"); n != c.end() && n->is_string() && n->get_ref<const std::string&>().size() <= kMaxNameLength)
-            name = n->get<std::string>();
-        plan.children[i].name = name;
-        Node(c, Index(Key(path, "children"), i), entityPath.empty() ? name : entityPath + "/" + name, depth + 1,
-             plan.children[i]);
-      }
+    auto it = j.find("children");
+    if (it == j.end()) return true;
+    const std::string listPath = Key(path, "children");
+    if (!it->is_array() || it->size() > kMaxChildren) {
+      JsonSource(*it, listPath, context_).Expected("a list of at most " + std::to_string(kMaxChildren) + " entities");
+      return true;
     }
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& c = (*it)[i];
+      // The child's path is known before it is read, so that its shape lands there.
+      TreePlan child;
+      child.name = "Entity";
+      if (c.is_object())
+        if (auto n = c.find("name"); n != c.end() && n->is_string() && n->get_ref<const std::string&>().size() <= kMaxNameLength)
+          child.name = n->get<std::string>();
+      std::string childPath = entityPath.empty() ? child.name : entityPath + "/" + child.name;
+      if (Node(c, Index(listPath, i), childPath, depth + 1, child)) plan.children.push_back(std::move(child));
+    }
+    return true;
   }
 
   // Checks every part's fields, now that the whole tree (and so every path) is known.
@@ -480,7 +478,7 @@ std::shared_ptr<TreePlan> DataSession::ReadTreeAt(const DataValue& value, const 
   context.pending = &pending_;
   auto plan = std::make_shared<TreePlan>();
   TreeReader reader(registry, context, value.document_, value.file_);
-  reader.Node(*node, path, "", 0, *plan);
+  if (!reader.Node(*node, path, "", 0, *plan)) return nullptr;
   reader.CheckFields();
   return plan;
 }

@@ -64,7 +64,8 @@ class DataSession {
   void Apply(const DataValue& value, const FieldTableBase& table, void* record);
   // The entity tree of a template or level file: its node fields, components
   // (checked against their tables, and references against the tree), recipes and
-  // children. Unknown components are reported and left out.
+  // children. Unknown components are reported and left out; null when the value
+  // is not an entity at all.
   std::shared_ptr<TreePlan> ReadTree(const DataValue& value, const ComponentRegistry& registry);
   // A tree held in one field of a file (a scene's entity list entry).
   std::shared_ptr<TreePlan> ReadTreeAt(const DataValue& value, const std::string& key, size_t index,

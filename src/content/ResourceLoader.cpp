@@ -261,6 +261,7 @@ class Loader {
     size_t count = session_.ListSize(doc, "entities");
     for (size_t i = 0; i < count; ++i) {
       std::shared_ptr<TreePlan> plan = session_.ReadTreeAt(doc, "entities", i, ComponentRegistry::Game());
+      if (plan == nullptr) continue;
       if (plan->name.empty()) plan->name = "Entity";
       std::string name = plan->name;
       data->entities.push_back(MakeTemplate(std::move(name), std::move(plan)));
