@@ -58,6 +58,13 @@ struct Context {
   std::vector<DataSession::PendingTemplate>* pending = nullptr;
 };
 
+// UTF-8 characters (not bytes) of a text.
+size_t Characters(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 bool ReadNumber(const json& v, double& out) {
   if (!v.is_number()) return false;
   out = v.get<double>();
@@ -99,7 +106,7 @@ class JsonSource final : public FieldSource {
     return true;
   }
   bool Text(std::string& out, size_t maxLength) override {
-    if (!value_.is_string() || value_.get_ref<const std::string&>().size() > maxLength)
+    if (!value_.is_string() || Characters(value_.get_ref<const std::string&>()) > maxLength)
       return Expected("a text of at most " + std::to_string(maxLength) + " characters");
     out = value_.get<std::string>();
     return true;

@@ -31,6 +31,7 @@ template <class T>
 void Register(const std::string& name, std::shared_ptr<T> asset) {
   Resources::AddShared<T>(name, std::move(asset));
 }
+bool Registered(const std::string& name) { return Resources::Contains(name); }
 
 const FieldTable<SettingsData>& SettingsFields() {
   using S = SettingsData;
@@ -172,10 +173,17 @@ class Loader {
   void Services() {
     const std::string shown = Shown("ServiceSettings.json");
     DataValue doc;
-    if (session_.Read(dir_ / "ServiceSettings.json", shown, doc) != DataSession::ReadResult::ok) return;
+    if (session_.Read(dir_ / "ServiceSettings.json", shown, doc) != DataSession::ReadResult::ok) {
+      if (session_.IsFaulty(shown)) Log::Error(shown + ": the service defaults are used");
+      return;
+    }
     auto services = std::make_shared<ServiceSettings>();
     session_.Apply(doc, ServiceFields(), services.get());
-    if (!session_.IsFaulty(shown)) Register("ServiceSettings", std::move(services));
+    if (session_.IsFaulty(shown)) {
+      Log::Error(shown + ": the service defaults are used");
+      return;
+    }
+    Register("ServiceSettings", std::move(services));
   }
 
   // Reads one entity-tree file; null when it cannot be used at all.
@@ -200,6 +208,10 @@ class Loader {
       }
       if (plan->name.empty()) plan->name = path.stem().string();
       std::string name = plan->name;
+      if (Registered(name)) {
+        session_.Fault(shown, "name: \"" + name + "\" is taken by another template or asset; this template is left out");
+        continue;
+      }
       trees_[shown] = {name, plan};
       Register(name, std::make_shared<Template>(MakeTemplate(name, std::move(plan))));
     }

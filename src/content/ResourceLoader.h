@@ -20,7 +20,9 @@ struct Template;
 class ResourceLoader {
  public:
   // Registers everything found in `directory`; returns the number of files that
-  // had faults (0 when all was well).
+  // had faults (0 when all was well). Every fault has a fallback, named in its
+  // line, so the game can run whatever the count; it is there for the caller
+  // that wants clean data (the tests, a strict start-up).
   static int LoadAll(const std::string& directory);
 
   // The resources directory shipped with the game: $IRONROAD_RESOURCES, else the

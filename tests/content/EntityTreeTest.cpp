@@ -210,6 +210,10 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
          ASSERT_NE(crateOf(level), nullptr);
          EXPECT_TRUE(crateOf(level)->node().children().empty());
        }},
+      {"two templates of one name",
+       {{"templates/Crate2.json", R"({"name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"color": [0, 1, 0]}}]})"}},
+       "resources/templates/Crate2.json: name: \"Crate\" is taken by another template or asset; this template is left out",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba(1, 0, 0)); }},
       {"level file missing",
        {{"Levels/Levels.json", R"({"levelCount": 2})"}},
        "resources/Levels/Level 2.json: cannot be read (no such file)",
