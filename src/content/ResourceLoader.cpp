@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/ComponentRegistry.h"
-#include "content/DataReader.h"
-#include "content/EntityTree.h"
+#include "content/DataSession.h"
+#include "content/TreePlan.h"
 #include "content/FieldTable.h"
 #include "content/LevelCatalogue.h"
 #include "content/SceneData.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/ComponentRegistry.h"
-#include "content/DataReader.h"
+#include "content/DataSession.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vec3.h"
 

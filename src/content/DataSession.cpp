@@ -1,4 +1,4 @@
-#include "content/DataReader.h"
+#include "content/DataSession.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "content/ComponentRegistry.h"
-#include "content/EntityTree.h"
+#include "content/TreePlan.h"
 #include "content/FieldTable.h"
 #include "content/ResourceLoader.h"
 #include "platform/core/Log.h"

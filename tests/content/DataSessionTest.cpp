@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/DataReader.h"
+#include "content/DataSession.h"
 #include "content/FieldTable.h"
 #include "platform/core/Log.h"
 #include "support/TempDir.h"
@@ -39,7 +39,7 @@ const FieldTable<Probe>& ProbeFields() {
 
 }  // namespace
 
-TEST(DataReader, BadValuesAreNamedByPathAndKeepTheirDefaults) {
+TEST(DataSession, BadValuesAreNamedByPathAndKeepTheirDefaults) {
   struct Case {
     const char* json;
     const char* error;  // nullptr: read without a fault
@@ -101,7 +101,7 @@ TEST(DataReader, BadValuesAreNamedByPathAndKeepTheirDefaults) {
   }
 }
 
-TEST(DataReader, AMissingFileIsNotAFault) {
+TEST(DataSession, AMissingFileIsNotAFault) {
   TempDir dir;
   DataSession session;
   DataValue doc;

@@ -1,4 +1,4 @@
-#include "content/EntityTree.h"
+#include "content/TreePlan.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
