@@ -46,12 +46,12 @@ constexpr float kAngle = 3600.0f;
 constexpr size_t kName = 200;
 constexpr size_t kKeys = 64;
 
-FieldSpec<Vec3> Position() { return Read::Vector3(-kFar, kFar); }
-FieldSpec<Vec3> Size() { return Read::Vector3(0, kFar); }
-FieldSpec<float> Seconds() { return Read::Number(0, 3600); }
+ValueReader<Vec3> Position() { return Read::Vector3(-kFar, kFar); }
+ValueReader<Vec3> Size() { return Read::Vector3(0, kFar); }
+ValueReader<float> Seconds() { return Read::Number(0, 3600); }
 
 // Layers written as a list of layer numbers: [0, 5].
-FieldSpec<LayerBits> Layers() {
+ValueReader<LayerBits> Layers() {
   return [](FieldSource& s, LayerBits& out) {
     std::vector<int32_t> layers;
     if (!Read::ListOf(Read::Integer(0, 31), 32)(s, layers)) return false;

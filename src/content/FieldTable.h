@@ -15,7 +15,7 @@
 
 // How one value of type V is read: true when out was set.
 template <class V>
-using FieldSpec = std::function<bool(FieldSource&, V&)>;
+using ValueReader = std::function<bool(FieldSource&, V&)>;
 
 // The fields of one record type, each a key and how it fills the record. The
 // record is handed over untyped (a null record means "only check the values").
@@ -41,14 +41,14 @@ class FieldTable : public FieldTableBase {
  public:
   // A member of T (or of a base of T), filled in place.
   template <class V, class Owner>
-  FieldTable& Add(std::string key, V Owner::*member, FieldSpec<V> spec) {
+  FieldTable& Add(std::string key, V Owner::*member, ValueReader<V> reader) {
     static_assert(std::is_base_of_v<Owner, T>, "the member must belong to the record or a base of it");
-    fields_.push_back({std::move(key), [member, spec = std::move(spec)](FieldSource& source, void* record) {
+    fields_.push_back({std::move(key), [member, reader = std::move(reader)](FieldSource& source, void* record) {
                          if (record != nullptr) {
-                           spec(source, static_cast<T*>(record)->*member);
+                           reader(source, static_cast<T*>(record)->*member);
                          } else {
                            V scratch{};
-                           spec(source, scratch);
+                           reader(source, scratch);
                          }
                        }});
     return *this;
@@ -60,10 +60,10 @@ class FieldTable : public FieldTableBase {
   }
   // A value handed to a setter (for behaviours that rebuild state when set).
   template <class V>
-  FieldTable& Set(std::string key, FieldSpec<V> spec, std::function<void(T&, const V&)> set) {
-    fields_.push_back({std::move(key), [spec = std::move(spec), set = std::move(set)](FieldSource& source, void* record) {
+  FieldTable& Set(std::string key, ValueReader<V> reader, std::function<void(T&, const V&)> set) {
+    fields_.push_back({std::move(key), [reader = std::move(reader), set = std::move(set)](FieldSource& source, void* record) {
                          V value{};
-                         if (spec(source, value) && record != nullptr) set(*static_cast<T*>(record), value);
+                         if (reader(source, value) && record != nullptr) set(*static_cast<T*>(record), value);
                        }});
     return *this;
   }
@@ -72,37 +72,37 @@ class FieldTable : public FieldTableBase {
 // The kinds of value a field can hold.
 namespace Read {
 
-inline FieldSpec<float> Number(float min, float max) {
+inline ValueReader<float> Number(float min, float max) {
   return [min, max](FieldSource& s, float& out) { return s.Number(out, min, max); };
 }
-inline FieldSpec<int32_t> Integer(int32_t min, int32_t max) {
+inline ValueReader<int32_t> Integer(int32_t min, int32_t max) {
   return [min, max](FieldSource& s, int32_t& out) { return s.Integer(out, min, max); };
 }
-inline FieldSpec<bool> Bool() {
+inline ValueReader<bool> Bool() {
   return [](FieldSource& s, bool& out) { return s.Bool(out); };
 }
-inline FieldSpec<std::string> Text(size_t maxLength) {
+inline ValueReader<std::string> Text(size_t maxLength) {
   return [maxLength](FieldSource& s, std::string& out) { return s.Text(out, maxLength); };
 }
-inline FieldSpec<Vec2> Vector2(float min, float max) {
+inline ValueReader<Vec2> Vector2(float min, float max) {
   return [min, max](FieldSource& s, Vec2& out) { return s.Vector2(out, min, max); };
 }
-inline FieldSpec<Vec3> Vector3(float min, float max) {
+inline ValueReader<Vec3> Vector3(float min, float max) {
   return [min, max](FieldSource& s, Vec3& out) { return s.Vector3(out, min, max); };
 }
-inline FieldSpec<Rgba> Colour() {
+inline ValueReader<Rgba> Colour() {
   return [](FieldSource& s, Rgba& out) { return s.Colour(out); };
 }
-inline FieldSpec<KeyCurve> Curve(float min, float max, size_t maxKeys) {
+inline ValueReader<KeyCurve> Curve(float min, float max, size_t maxKeys) {
   return [min, max, maxKeys](FieldSource& s, KeyCurve& out) { return s.Curve(out, min, max, maxKeys); };
 }
-inline FieldSpec<const Template*> TemplateName() {
+inline ValueReader<const Template*> TemplateName() {
   return [](FieldSource& s, const Template*& out) { return s.TemplateName(out); };
 }
 
 // An enumeration written by its value names.
 template <class E>
-FieldSpec<E> Choice(std::vector<std::pair<std::string, E>> values) {
+ValueReader<E> Choice(std::vector<std::pair<std::string, E>> values) {
   std::vector<std::string> names;
   for (const auto& v : values) names.push_back(v.first);
   return [values = std::move(values), names = std::move(names)](FieldSource& s, E& out) {
@@ -113,14 +113,14 @@ FieldSpec<E> Choice(std::vector<std::pair<std::string, E>> values) {
   };
 }
 
-// A nested record read by its own table, which must outlive the spec.
+// A nested record read by its own table, which must outlive the reader.
 template <class R>
-FieldSpec<R> RecordOf(const FieldTable<R>& table) {
+ValueReader<R> RecordOf(const FieldTable<R>& table) {
   return [&table](FieldSource& s, R& out) { return s.Record(table, &out); };
 }
 
 template <class V>
-FieldSpec<std::vector<V>> ListOf(FieldSpec<V> element, size_t maxCount) {
+ValueReader<std::vector<V>> ListOf(ValueReader<V> element, size_t maxCount) {
   return [element = std::move(element), maxCount](FieldSource& s, std::vector<V>& out) {
     return s.List(
         maxCount, [&out](size_t n) { out.assign(n, V{}); },
@@ -134,7 +134,7 @@ inline Entity* EntityAtPath(Entity& root, const std::string& path) {
   return path.empty() ? &root : root.FindChild(path);
 }
 template <class C>
-FieldSpec<C*> ComponentAt() {
+ValueReader<C*> ComponentAt() {
   return [](FieldSource& s, C*& out) {
     std::string path;
     if (!s.Path(path, &typeid(C))) return false;
@@ -146,7 +146,7 @@ FieldSpec<C*> ComponentAt() {
     return true;
   };
 }
-inline FieldSpec<Entity*> EntityAt() {
+inline ValueReader<Entity*> EntityAt() {
   return [](FieldSource& s, Entity*& out) {
     std::string path;
     if (!s.Path(path, nullptr)) return false;
@@ -154,7 +154,7 @@ inline FieldSpec<Entity*> EntityAt() {
     return true;
   };
 }
-inline FieldSpec<Node*> NodeAt() {
+inline ValueReader<Node*> NodeAt() {
   return [](FieldSource& s, Node*& out) {
     std::string path;
     if (!s.Path(path, nullptr)) return false;

@@ -7,7 +7,7 @@ struct SceneData;
 struct Template;
 
 // Reads the game's data files from a resources directory and registers what
-// they hold as named resources, as the editor's assets would be:
+// they hold as named resources:
 //   SettingsData.json, ServiceSettings.json   the settings assets;
 //   templates/*.json                          entity trees, each a template under its name;
 //   Levels/Levels.json, Levels/Level N.json   the level count and the level templates
