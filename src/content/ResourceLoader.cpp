@@ -32,6 +32,7 @@ void Register(const std::string& name, std::shared_ptr<T> asset) {
   Resources::AddShared<T>(name, std::move(asset));
 }
 bool Registered(const std::string& name) { return Resources::Contains(name); }
+const Template* FindTemplate(const std::string& name) { return Resources::Load<Template>(name); }
 
 const FieldTable<SettingsData>& SettingsFields() {
   using S = SettingsData;
@@ -208,11 +209,13 @@ class Loader {
       }
       if (plan->name.empty()) plan->name = path.stem().string();
       std::string name = plan->name;
-      if (Registered(name)) {
+      // Taken by a template of this pass, or by an asset of another kind.
+      if (templates_.count(name) != 0 || (Registered(name) && FindTemplate(name) == nullptr)) {
         session_.Fault(shown, "name: \"" + name + "\" is taken by another template or asset; this template is left out");
         continue;
       }
       trees_[shown] = {name, plan};
+      templates_.insert(name);
       Register(name, std::make_shared<Template>(MakeTemplate(name, std::move(plan))));
     }
   }
@@ -236,10 +239,9 @@ class Loader {
       const std::string file = "Level " + std::to_string(n) + ".json";
       const std::string name = "Levels/Level " + std::to_string(n);
       const std::string shownLevel = Shown("Levels/" + file);
-      std::error_code ec;
-      bool exists = fs::symlink_status(dir_ / "Levels" / file, ec).type() != fs::file_type::not_found;
-      std::shared_ptr<TreePlan> plan = exists ? Tree(dir_ / "Levels" / file, shownLevel) : nullptr;
-      if (!exists) session_.Fault(shownLevel, "cannot be read (no such file)");
+      std::shared_ptr<TreePlan> plan = Tree(dir_ / "Levels" / file, shownLevel);
+      // Levels.json promises every level up to its count.
+      if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
       if (plan == nullptr) {
         // A level that cannot be played falls back to the first one; the first
         // itself to an empty level, so that the garage still works.
@@ -314,13 +316,14 @@ class Loader {
   DataSession session_;
   // Template and level files read, by shown name: the name registered and its tree.
   std::map<std::string, std::pair<std::string, std::shared_ptr<TreePlan>>> trees_;
+  std::set<std::string> templates_;  // names of the templates registered in this pass
 };
 
 }  // namespace
 
 int ResourceLoader::LoadAll(const std::string& directory) { return Loader(directory).Run(); }
 
-const Template* ResourceLoader::FindTemplate(const std::string& name) { return Resources::Load<Template>(name); }
+const Template* ResourceLoader::FindTemplate(const std::string& name) { return ::FindTemplate(name); }
 const SceneData* ResourceLoader::FindScene(const std::string& scene) {
   return Resources::Load<SceneData>("Scenes/" + scene);
 }
