@@ -15,12 +15,6 @@
 using namespace StandardAssets;
 using Place = UiBuilder::Place;
 
-namespace {
-
-Place At(const SceneData::Element& e) { return {e.anchorMin, e.anchorMax, e.position, e.size, {0.5f, 0.5f}}; }
-
-}  // namespace
-
 void BootScene::Build(Scene& scene) {
   // First, so that boot attaches the loader before anything adds a load operation.
   scene.CreateEntity("Initialize").Add<Initialize>();
@@ -32,18 +26,18 @@ void BootScene::Build(Scene& scene) {
   Entity& screen = ui.Canvas("LoadingScreen", 0);
   auto image = [&](const char* name) -> UiImage& {
     const SceneData::Element& e = data.Find(name);
-    return ui.Image(screen, name, At(e), e.color);
+    return ui.Image(screen, name, e.place(), e.color);
   };
   auto label = [&](const char* name) {
     const SceneData::Element& e = data.Find(name);
-    ui.Label(screen, name, At(e), e.text, e.fontSize, e.color);
+    ui.Label(screen, name, e.place(), e.text, e.fontSize, e.color);
   };
   image("Background");
   image("Sun").shape = UiImage::Shape::Circle;
   image("Road");
   const SceneData::Element& stripe = data.Find("Stripe");
   for (int i = 0; i < stripe.count; ++i) {
-    Place place = At(stripe);
+    Place place = stripe.place();
     place.position = stripe.position + stripe.step * static_cast<float>(i);
     ui.Image(screen, "Stripe", place, stripe.color);
   }

@@ -59,8 +59,10 @@ class FieldTable : public FieldTableBase {
     return *this;
   }
   // A value handed to a setter (for behaviours that rebuild state when set).
+  // Not for references: they are bound into the member after the tree is built.
   template <class V>
   FieldTable& Set(std::string key, ValueReader<V> reader, std::function<void(T&, const V&)> set) {
+    static_assert(!std::is_pointer_v<V>, "a reference needs a member to be bound into: use Add");
     fields_.push_back({std::move(key), [reader = std::move(reader), set = std::move(set)](FieldSource& source, void* record) {
                          V value{};
                          if (reader(source, value) && record != nullptr) set(*static_cast<T*>(record), value);

@@ -32,8 +32,6 @@ namespace {
 
 using Element = SceneData::Element;
 
-Place At(const Element& e) { return {e.anchorMin, e.anchorMax, e.position, e.size, {0.5f, 0.5f}}; }
-
 Entity& Panel(UiBuilder& ui, Entity& canvas, PanelType type) {
   Entity& panel = ui.Element(canvas, std::string("Panel ") + PanelTypeName(type), Place::Fill());
   panel.Add<PanelTypeHolder>(type);
@@ -41,10 +39,10 @@ Entity& Panel(UiBuilder& ui, Entity& canvas, PanelType type) {
 }
 
 TextLabel& Label(UiBuilder& ui, Entity& parent, const char* name, const Element& e) {
-  return ui.Label(parent, name, At(e), e.text, e.fontSize, e.color);
+  return ui.Label(parent, name, e.place(), e.text, e.fontSize, e.color);
 }
 ButtonClick& Button(UiBuilder& ui, Entity& parent, const char* name, const Element& e, std::function<void()> action) {
-  return ui.Button(parent, name, At(e), e.text, e.color, std::move(action));
+  return ui.Button(parent, name, e.place(), e.text, e.color, std::move(action));
 }
 // A full-screen dimmer behind a result or settings panel.
 UiImage& Dim(UiBuilder& ui, Entity& parent, const Element& e) { return ui.Image(parent, "Dim", Place::Fill(), e.color); }
@@ -89,11 +87,11 @@ void BuildPanels(Scene& scene, const SceneData& data) {
 
   Entity& coins = Panel(ui, canvas, PanelType::coins);
   const Element& frame = look("coins/CoinsFrame");
-  ui.Image(coins, "CoinsFrame", At(frame), frame.color).shape = UiImage::Shape::RoundedRectangle;
+  ui.Image(coins, "CoinsFrame", frame.place(), frame.color).shape = UiImage::Shape::RoundedRectangle;
   const Element& icon = look("coins/CoinIcon");
-  ui.Image(coins, "CoinIcon", At(icon), icon.color).sprite = "coin";
+  ui.Image(coins, "CoinIcon", icon.place(), icon.color).sprite = "coin";
   const Element& count = look("coins/CoinsText");
-  ui.Label(coins, "CoinsText", At(count), std::to_string(SA::SaveData != nullptr ? SA::SaveData->coins : 0),
+  ui.Label(coins, "CoinsText", count.place(), std::to_string(SA::SaveData != nullptr ? SA::SaveData->coins : 0),
            count.fontSize, count.color);
 
   Entity& settings = Panel(ui, canvas, PanelType::settings);
@@ -106,7 +104,7 @@ void BuildPanels(Scene& scene, const SceneData& data) {
   Label(ui, devPanel, "Title", look("dev/Title"));
   auto& devScript = devPanel.Add<DevPanel>();
   const Element& fieldLook = look("dev/LevelField");
-  UiImage& field = ui.Image(devPanel, "LevelField", At(fieldLook), fieldLook.color);
+  UiImage& field = ui.Image(devPanel, "LevelField", fieldLook.place(), fieldLook.color);
   field.shape = UiImage::Shape::RoundedRectangle;
   field.pointerTarget = true;
   auto& input = field.entity().Add<UiTextInput>();

@@ -27,6 +27,8 @@ struct SceneData {
     std::string text;
     int count = 1;
     Vec2 step;
+
+    UiBuilder::Place place() const { return {anchorMin, anchorMax, position, size, {0.5f, 0.5f}}; }
   };
   struct Look {
     UiBuilder::Style style;
