@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "content/ComponentRegistry.h"
-#include "content/TreePlan.h"
 #include "content/FieldTable.h"
 #include "content/ResourceLoader.h"
+#include "content/TreePlan.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;

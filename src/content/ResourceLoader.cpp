@@ -10,10 +10,10 @@
 
 #include "content/ComponentRegistry.h"
 #include "content/DataSession.h"
-#include "content/TreePlan.h"
 #include "content/FieldTable.h"
 #include "content/LevelCatalogue.h"
 #include "content/SceneData.h"
+#include "content/TreePlan.h"
 #include "framework/ServiceSettings.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Log.h"
