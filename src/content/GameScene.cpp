@@ -1,7 +1,11 @@
 #include "content/GameScene.h"
 
+#include <functional>
 #include <string>
 
+#include "content/LevelCatalogue.h"
+#include "content/ResourceLoader.h"
+#include "content/SceneData.h"
 #include "content/UiBuilder.h"
 #include "framework/DevPanel.h"
 #include "framework/DisableOnRelease.h"
@@ -10,10 +14,9 @@
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
-#include "platform/camera/Camera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTextInput.h"
@@ -27,45 +30,7 @@ using Place = UiBuilder::Place;
 
 namespace {
 
-const Rgba kGreen(0.3f, 0.82f, 0.35f);
-const Rgba kBlue(0.25f, 0.55f, 0.95f);
-const Rgba kOrange(1.0f, 0.6f, 0.15f);
-const Rgba kRed(0.92f, 0.3f, 0.28f);
-const Rgba kGrey(0.35f, 0.38f, 0.45f);
-const Rgba kDim(0.04f, 0.05f, 0.1f, 0.65f);
-
-void Mesh(Scene& scene, const char* name, MeshRenderer::Primitive shape, Vec3 position, Vec3 scale, Rgba color) {
-  Entity& e = scene.CreateEntity(name);
-  e.node().SetPosition(position);
-  auto& mesh = e.Add<MeshRenderer>();
-  mesh.primitive = shape;
-  mesh.localScale = scale;
-  mesh.color = color;
-}
-
-void BuildScenery(Scene& scene) {
-  Entity& cameraEntity = scene.CreateEntity("Main Camera");
-  cameraEntity.node().SetPosition({0, 17, -15});
-  cameraEntity.node().SetRotation(Quat::Euler(38, 0, 0));
-  auto& camera = cameraEntity.Add<Camera>();
-  camera.isMain = true;
-  camera.fieldOfView = 50;
-  camera.farClipPlane = 400;
-
-  Mesh(scene, "Ground", MeshRenderer::Primitive::Plane, {0, -0.01f, 40}, {120, 1, 240}, Rgba(0.42f, 0.78f, 0.36f));
-  Mesh(scene, "Road", MeshRenderer::Primitive::Box, {0, -0.05f, 40}, {10, 0.1f, 240}, Rgba(0.3f, 0.31f, 0.36f));
-  for (int i = 0; i < 12; ++i)
-    Mesh(scene, "Stripe", MeshRenderer::Primitive::Box, {0, 0.01f, -6.0f + i * 8.0f}, {0.35f, 0.02f, 3.0f},
-         Rgba(1.0f, 0.88f, 0.3f));
-  for (int i = 0; i < 8; ++i) {
-    float z = -4.0f + i * 11.0f;
-    for (float side : {-1.0f, 1.0f}) {
-      float x = side * (8.0f + (i % 3) * 1.5f);
-      Mesh(scene, "Trunk", MeshRenderer::Primitive::Cylinder, {x, 0.8f, z}, {0.5f, 1.6f, 0.5f}, Rgba(0.5f, 0.33f, 0.2f));
-      Mesh(scene, "Crown", MeshRenderer::Primitive::Cone, {x, 2.6f, z}, {2.2f, 2.8f, 2.2f}, Rgba(0.18f, 0.6f, 0.3f));
-    }
-  }
-}
+using Element = SceneData::Element;
 
 Entity& Panel(UiBuilder& ui, Entity& canvas, PanelType type) {
   Entity& panel = ui.Element(canvas, std::string("Panel ") + PanelTypeName(type), Place::Fill());
@@ -73,91 +38,92 @@ Entity& Panel(UiBuilder& ui, Entity& canvas, PanelType type) {
   return panel;
 }
 
-// The top bar of the garage: the developer and settings buttons in the corners,
-// the level label between them.
-constexpr float kBarY = -150;
-constexpr float kBarButtonSize = 96;
-constexpr float kBarButtonInset = 70;  // from the screen's side to a button's centre
-// The level label keeps this far from each side, clear of the corner buttons.
-constexpr float kBarLabelInset = kBarButtonInset + kBarButtonSize / 2 + 12;
+TextLabel& Label(UiBuilder& ui, Entity& parent, const char* name, const Element& e) {
+  return ui.Label(parent, name, e.place(), e.text, e.fontSize, e.color);
+}
+ButtonClick& Button(UiBuilder& ui, Entity& parent, const char* name, const Element& e, std::function<void()> action) {
+  return ui.Button(parent, name, e.place(), e.text, e.color, std::move(action));
+}
+// A full-screen dimmer behind a result or settings panel.
+UiImage& Dim(UiBuilder& ui, Entity& parent, const Element& e) { return ui.Image(parent, "Dim", Place::Fill(), e.color); }
 
 // A label that composes the level text. The number can run to ten digits and a
-// sign, so best fit shrinks the text to its rectangle (size is the largest).
-void LevelLabel(UiBuilder& ui, Entity& parent, const char* name, Place place, int size, GetCurrentLevel::TextType type) {
-  TextLabel& label = ui.Label(parent, name, place, "", size);
-  label.bestFit = true;
-  label.bestFitMinSize = 16;
-  label.bestFitMaxSize = size;
+// sign, so best fit shrinks the text to its rectangle (its font size is the largest).
+void LevelLabel(UiBuilder& ui, Entity& parent, const char* name, const Element& e, GetCurrentLevel::TextType type) {
+  TextLabel& label = Label(ui, parent, name, e);
+  label.bestFit = e.minFontSize > 0;
+  label.bestFitMinSize = e.minFontSize;
+  label.bestFitMaxSize = e.fontSize;
   label.entity().Add<GetCurrentLevel>().textType = type;
 }
 
-void BuildPanels(Scene& scene) {
-  UiBuilder ui(scene);
+void BuildPanels(Scene& scene, const SceneData& data) {
+  UiBuilder ui(scene, data.look.style);
   Entity& canvas = ui.Canvas("Interface", 10);
   auto& panels = canvas.Add<PanelManager>();
   auto manager = [&panels] { return &panels; };
+  auto look = [&data](const char* name) -> const Element& { return data.Find(name); };
 
   // The garage menu: start, settings and (in development builds) the developer panel.
   Entity& menu = Panel(ui, canvas, PanelType::menu);
-  ui.Button(menu, "StartButton", Place::At({0.5f, 0.12f}, {0, 0}, {360, 120}), "START", kGreen,
-            [] { if (GameManager::instance != nullptr) GameManager::instance->Play(); });
-  const Vec2 barButton{kBarButtonSize, kBarButtonSize};
-  ui.Button(menu, "SettingsButton", Place::At({1, 1}, {-kBarButtonInset, kBarY}, barButton), "", kGrey,
-            [manager] { manager()->SettingsPanel(); });
-  ui.Label(*menu.FindChild("SettingsButton"), "Gear", Place::Fill(), "\xe2\x9a\x99", 54);  // ⚙
-  ButtonClick& dev = ui.Button(menu, "DevButton", Place::At({0, 1}, {kBarButtonInset, kBarY}, barButton), "DEV", kGrey,
-                               [manager] { manager()->DevPanel(); });
-  dev.entity().Add<DisableOnRelease>();
+  Button(ui, menu, "StartButton", look("menu/StartButton"),
+         [] { if (GameManager::instance != nullptr) GameManager::instance->Play(); });
+  Button(ui, menu, "SettingsButton", look("menu/SettingsButton"), [manager] { manager()->SettingsPanel(); });
+  const Element& gear = look("menu/SettingsButton/Gear");
+  ui.Label(*menu.FindChild("SettingsButton"), "Gear", Place::Fill(), gear.text, gear.fontSize, gear.color);
+  Button(ui, menu, "DevButton", look("menu/DevButton"), [manager] { manager()->DevPanel(); })
+      .entity()
+      .Add<DisableOnRelease>();
 
   Entity& game = Panel(ui, canvas, PanelType::game);
-  ui.Label(game, "Hint", Place::At({0.5f, 0.08f}, {0, 0}, {640, 60}), "drag to steer", 30, Rgba(1, 1, 1, 0.8f));
+  Label(ui, game, "Hint", look("game/Hint"));
 
   Entity& win = Panel(ui, canvas, PanelType::win);
-  ui.Image(win, "Dim", Place::Fill(), kDim);
-  LevelLabel(ui, win, "Result", Place::Across(0.62f, {0, 0}, {-40, 200}), 72, GetCurrentLevel::TextType::levelCompleted);
-  ui.Button(win, "NextButton", Place::At({0.5f, 0.3f}, {0, 0}, {360, 120}), "NEXT", kGreen,
-            [manager] { manager()->NextScene(); });
+  Dim(ui, win, look("win/Dim"));
+  LevelLabel(ui, win, "Result", look("win/Result"), GetCurrentLevel::TextType::levelCompleted);
+  Button(ui, win, "NextButton", look("win/NextButton"), [manager] { manager()->NextScene(); });
 
   Entity& lose = Panel(ui, canvas, PanelType::lose);
-  ui.Image(lose, "Dim", Place::Fill(), kDim);
-  LevelLabel(ui, lose, "Result", Place::Across(0.62f, {0, 0}, {-40, 200}), 72, GetCurrentLevel::TextType::levelFailed);
-  ui.Button(lose, "RetryButton", Place::At({0.5f, 0.3f}, {0, 0}, {360, 120}), "RETRY", kOrange,
-            [manager] { manager()->ReloadScene(""); });
+  Dim(ui, lose, look("lose/Dim"));
+  LevelLabel(ui, lose, "Result", look("lose/Result"), GetCurrentLevel::TextType::levelFailed);
+  Button(ui, lose, "RetryButton", look("lose/RetryButton"), [manager] { manager()->ReloadScene(""); });
 
   Entity& level = Panel(ui, canvas, PanelType::level);
-  LevelLabel(ui, level, "Level", Place::Across(1, {0, kBarY}, {-2 * kBarLabelInset, 90}), 60,
-             GetCurrentLevel::TextType::level);
+  LevelLabel(ui, level, "Level", look("level/Level"), GetCurrentLevel::TextType::level);
 
   Entity& coins = Panel(ui, canvas, PanelType::coins);
-  ui.Image(coins, "CoinsFrame", Place::At({0.5f, 1}, {0, -60}, {300, 76}), kDim).shape = UiImage::Shape::RoundedRectangle;
-  ui.Image(coins, "CoinIcon", Place::At({0.5f, 1}, {-100, -60}, {60, 60}), Rgba(1.0f, 0.8f, 0.15f)).sprite = "coin";
-  ui.Label(coins, "CoinsText", Place::At({0.5f, 1}, {30, -60}, {200, 70}),
-           std::to_string(SA::SaveData != nullptr ? SA::SaveData->coins : 0), 44);
+  const Element& frame = look("coins/CoinsFrame");
+  ui.Image(coins, "CoinsFrame", frame.place(), frame.color).shape = UiImage::Shape::RoundedRectangle;
+  const Element& icon = look("coins/CoinIcon");
+  ui.Image(coins, "CoinIcon", icon.place(), icon.color).sprite = "coin";
+  const Element& count = look("coins/CoinsText");
+  ui.Label(coins, "CoinsText", count.place(), std::to_string(SA::SaveData != nullptr ? SA::SaveData->coins : 0),
+           count.fontSize, count.color);
 
   Entity& settings = Panel(ui, canvas, PanelType::settings);
-  ui.Image(settings, "Dim", Place::Fill(), kDim).pointerTarget = true;
-  ui.Label(settings, "Title", Place::At({0.5f, 0.75f}, {0, 0}, {600, 120}), "SETTINGS", 72);
-  ui.Button(settings, "CloseButton", Place::At({0.5f, 0.3f}, {0, 0}, {360, 120}), "CLOSE", kBlue,
-            [manager] { manager()->MenuPanel(); });
+  Dim(ui, settings, look("settings/Dim")).pointerTarget = true;
+  Label(ui, settings, "Title", look("settings/Title"));
+  Button(ui, settings, "CloseButton", look("settings/CloseButton"), [manager] { manager()->MenuPanel(); });
 
   Entity& devPanel = Panel(ui, canvas, PanelType::dev);
-  ui.Image(devPanel, "Dim", Place::Fill(), kDim).pointerTarget = true;
-  ui.Label(devPanel, "Title", Place::At({0.5f, 0.8f}, {0, 0}, {600, 100}), "DEVELOPER", 64);
+  Dim(ui, devPanel, look("dev/Dim")).pointerTarget = true;
+  Label(ui, devPanel, "Title", look("dev/Title"));
   auto& devScript = devPanel.Add<DevPanel>();
-  UiImage& field = ui.Image(devPanel, "LevelField", Place::At({0.5f, 0.62f}, {0, 0}, {420, 100}), Rgba(1, 1, 1, 0.92f));
+  const Element& fieldLook = look("dev/LevelField");
+  UiImage& field = ui.Image(devPanel, "LevelField", fieldLook.place(), fieldLook.color);
   field.shape = UiImage::Shape::RoundedRectangle;
   field.pointerTarget = true;
   auto& input = field.entity().Add<UiTextInput>();
-  input.textLabel = &ui.Label(field.entity(), "Text", Place::Fill(), "", 50, Rgba(0.1f, 0.1f, 0.15f));
-  input.placeholder = &ui.Label(field.entity(), "Placeholder", Place::Fill(), "level index", 40, Rgba(0.4f, 0.4f, 0.45f));
+  const Element& text = look("dev/LevelField/Text");
+  input.textLabel = &ui.Label(field.entity(), "Text", Place::Fill(), "", text.fontSize, text.color);
+  const Element& placeholder = look("dev/LevelField/Placeholder");
+  input.placeholder =
+      &ui.Label(field.entity(), "Placeholder", Place::Fill(), placeholder.text, placeholder.fontSize, placeholder.color);
   input.characterLimit = 6;
   devScript.ipf = &input;
-  ui.Button(devPanel, "ApplyButton", Place::At({0.5f, 0.45f}, {-130, 0}, {240, 110}), "APPLY", kGreen,
-            [&devScript] { devScript.Call(); });
-  ui.Button(devPanel, "ResetButton", Place::At({0.5f, 0.45f}, {130, 0}, {240, 110}), "RESET", kRed,
-            [&devScript] { devScript.ResetData(); });
-  ui.Button(devPanel, "CloseButton", Place::At({0.5f, 0.28f}, {0, 0}, {360, 110}), "CLOSE", kBlue,
-            [manager] { manager()->MenuPanel(); });
+  Button(ui, devPanel, "ApplyButton", look("dev/ApplyButton"), [&devScript] { devScript.Call(); });
+  Button(ui, devPanel, "ResetButton", look("dev/ResetButton"), [&devScript] { devScript.ResetData(); });
+  Button(ui, devPanel, "CloseButton", look("dev/CloseButton"), [manager] { manager()->MenuPanel(); });
 }
 
 }  // namespace
@@ -169,16 +135,18 @@ void GameScene::Build(Scene& scene) {
   Entity& flow = scene.CreateEntity("GameManager");
   flow.Add<GameManager>();
   auto& levels = flow.Add<LevelSpawnManager>();
-  // The level templates arrive with the stage director; until then the level
-  // values are computed but nothing is instantiated.
-  levels.levelCount = 10;
-  levels.tutorialLevels = {1};
-  levels.spawn = false;
+  if (const LevelCatalogue* catalogue = ResourceLoader::FindLevels()) {
+    levels.levelCount = catalogue->levelCount;
+    levels.tutorialLevels = catalogue->tutorialLevels;
+  } else {
+    levels.spawn = false;  // no levels shipped: the values are computed, nothing is played
+  }
 
-  BuildScenery(scene);
-  BuildPanels(scene);
+  const SceneData& data = SceneData::Of("Game");
+  for (const Template& root : data.entities) scene.engine().Instantiate(root);
+  BuildPanels(scene, data);
 
-  UiBuilder ui(scene);
+  UiBuilder ui(scene, data.look.style);
   Entity& fadeCanvas = ui.Canvas("Fade", 100);
   ui.Image(fadeCanvas, "FadeImage", Place::Fill(), Rgba::black()).entity().Add<FadeScript>();
 }

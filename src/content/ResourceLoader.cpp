@@ -1,188 +1,331 @@
 #include "content/ResourceLoader.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <sstream>
-#include <string_view>
+#include <map>
+#include <set>
+#include <memory>
+#include <vector>
 
+#include "content/ComponentRegistry.h"
+#include "content/DataSession.h"
+#include "content/FieldTable.h"
+#include "content/LevelCatalogue.h"
+#include "content/SceneData.h"
+#include "content/TreePlan.h"
 #include "framework/ServiceSettings.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Template.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using StandardAssets::ServiceSettings;
 using StandardAssets::SettingsData;
 
 namespace {
 
-// Reads fields of one JSON file, remembering the first fault as
-// "<file>: <field>: expected <what>". Absent fields keep their defaults.
-class Fields {
+// Every asset the loader makes is registered here, and only here.
+template <class T>
+void Register(const std::string& name, std::shared_ptr<T> asset) {
+  Resources::AddShared<T>(name, std::move(asset));
+}
+bool Registered(const std::string& name) { return Resources::Contains(name); }
+const Template* FindTemplate(const std::string& name) { return Resources::Load<Template>(name); }
+
+const FieldTable<SettingsData>& SettingsFields() {
+  using S = SettingsData;
+  using Build = S::ReleaseSettings::BuildType;
+  using LoadingType = S::LoadSettings::LoadingType;
+  using LoadingStyle = S::LoadSettings::LoadingStyle;
+  using Multisampling = S::DisplaySettings::Multisampling;
+  static const FieldTable<S::ReleaseSettings> release =
+      FieldTable<S::ReleaseSettings>()
+          .Add("buildType", &S::ReleaseSettings::buildType,
+               Read::Choice<Build>({{"release", Build::release}, {"development", Build::development}}))
+          .Add("privacyPolicyTitle", &S::ReleaseSettings::privacyPolicyTitle, Read::Text(200))
+          .Add("privacyPolicyURL", &S::ReleaseSettings::privacyPolicyURL, Read::Text(2000))
+          .Add("privacyPolicyDescription", &S::ReleaseSettings::privacyPolicyDescription, Read::Text(10000));
+  static const FieldTable<S::LoadSettings> load =
+      FieldTable<S::LoadSettings>()
+          .Add("loadSaveData", &S::LoadSettings::loadSaveData, Read::Bool())
+          .Add("loadingType", &S::LoadSettings::loadingType,
+               Read::Choice<LoadingType>({{"directly", LoadingType::directly}, {"async", LoadingType::async}}))
+          .Add("loadingStyle", &S::LoadSettings::loadingStyle,
+               Read::Choice<LoadingStyle>({{"black", LoadingStyle::black}, {"loadingScreen", LoadingStyle::loadingScreen}}))
+          .Add("loadingColor", &S::LoadSettings::loadingColor, Read::Colour());
+  // Fades and fade-ins of less than a hundredth of a second or more than ten
+  // seconds are slips: the first flickers, the second looks like a hang.
+  static const FieldTable<S::OtherSettings> other =
+      FieldTable<S::OtherSettings>()
+          .Add("haptics", &S::OtherSettings::haptics, Read::Bool())
+          .Add("fadeTime", &S::OtherSettings::fadeTime, Read::Number(0.01f, 10))
+          .Add("timeDistance", &S::OtherSettings::timeDistance, Read::Number(0, 100))
+          .Add("imageFadeInTime", &S::OtherSettings::imageFadeInTime, Read::Number(0.01f, 10));
+  static const FieldTable<S::UISettings> ui =
+      FieldTable<S::UISettings>()
+          .Add("levelText", &S::UISettings::levelText, Read::Text(100))
+          .Add("includeCurrentLevel", &S::UISettings::includeCurrentLevel, Read::Bool())
+          .Add("levelCompletedText", &S::UISettings::levelCompletedText, Read::Text(100))
+          .Add("levelFailedText", &S::UISettings::levelFailedText, Read::Text(100));
+  static const FieldTable<S::DisplaySettings> display = FieldTable<S::DisplaySettings>().Add(
+      "multisampling", &S::DisplaySettings::multisampling,
+      Read::Choice<Multisampling>(
+          {{"automatic", Multisampling::automatic}, {"on", Multisampling::on}, {"off", Multisampling::off}}));
+  static const FieldTable<S> settings = FieldTable<S>()
+                                            .Add("releaseSettings", &S::releaseSettings, Read::RecordOf(release))
+                                            .Add("loadSettings", &S::loadSettings, Read::RecordOf(load))
+                                            .Add("otherSettings", &S::otherSettings, Read::RecordOf(other))
+                                            .Add("uiSettings", &S::uiSettings, Read::RecordOf(ui))
+                                            .Add("displaySettings", &S::displaySettings, Read::RecordOf(display));
+  return settings;
+}
+
+const FieldTable<ServiceSettings>& ServiceFields() {
+  static const FieldTable<ServiceSettings> t =
+      FieldTable<ServiceSettings>().Add("socialAppId", &ServiceSettings::socialAppId, Read::Text(200));
+  return t;
+}
+
+const FieldTable<LevelCatalogue>& LevelCatalogueFields() {
+  static const FieldTable<LevelCatalogue> t =
+      FieldTable<LevelCatalogue>()
+          .Add("levelCount", &LevelCatalogue::levelCount, Read::Integer(1, 1000))
+          .Add("tutorialLevels", &LevelCatalogue::tutorialLevels, Read::ListOf(Read::Integer(1, 1000), 1000));
+  return t;
+}
+
+const FieldTable<SceneData::Look>& LookFields() {
+  using E = SceneData::Element;
+  using L = SceneData::Look;
+  auto fraction = [] { return Read::Vector2(-10, 10); };
+  static const FieldTable<E> element =
+      FieldTable<E>()
+          .Add("name", &E::name, Read::Text(200))
+          .Set<Vec2>("anchor", fraction(), [](E& e, const Vec2& a) { e.anchorMin = e.anchorMax = a; })
+          .Add("anchorMin", &E::anchorMin, fraction())
+          .Add("anchorMax", &E::anchorMax, fraction())
+          .Add("position", &E::position, Read::Vector2(-1e5f, 1e5f))
+          .Add("size", &E::size, Read::Vector2(-1e5f, 1e5f))
+          .Add("color", &E::color, Read::Colour())
+          .Add("fontSize", &E::fontSize, Read::Integer(1, 1000))
+          .Add("minFontSize", &E::minFontSize, Read::Integer(0, 1000))
+          .Add("text", &E::text, Read::Text(2000))
+          .Add("count", &E::count, Read::Integer(0, 1000))
+          .Add("step", &E::step, Read::Vector2(-1e5f, 1e5f));
+  using S = UiBuilder::Style;
+  static const FieldTable<S> style = FieldTable<S>()
+                                         .Add("referenceResolution", &S::referenceResolution, Read::Vector2(1, 1e5f))
+                                         .Add("matchWidthOrHeight", &S::matchWidthOrHeight, Read::Number(0, 1))
+                                         .Add("labelOutlineColor", &S::labelOutlineColor, Read::Colour())
+                                         .Add("labelShadowColor", &S::labelShadowColor, Read::Colour())
+                                         .Add("captionScale", &S::captionScale, Read::Number(0.01f, 1));
+  static const FieldTable<L> look = FieldTable<L>()
+                                        .Add("style", &L::style, Read::RecordOf(style))
+                                        .Add("elements", &L::elements, Read::ListOf(Read::RecordOf(element), 1000));
+  return look;
+}
+
+// The top-level keys of a scene file; "entities" is read as trees.
+const FieldTable<SceneData>& SceneFields() {
+  static const FieldTable<SceneData> t =
+      FieldTable<SceneData>()
+          .Add("look", &SceneData::look, Read::RecordOf(LookFields()))
+          .Elsewhere("entities");
+  return t;
+}
+
+class Loader {
  public:
-  explicit Fields(std::string file) : file_(std::move(file)) {}
+  explicit Loader(fs::path dir) : dir_(std::move(dir)) {}
 
-  bool ok() const { return fault_.empty(); }
-  const std::string& fault() const { return fault_; }
-  void Fail(const std::string& field, const std::string& expected) {
-    if (fault_.empty()) fault_ = file_ + ": " + field + ": expected " + expected;
-  }
-
-  const json* Object(const json& parent, const char* key, const std::string& path) {
-    auto it = parent.find(key);
-    if (it == parent.end()) return nullptr;
-    if (!it->is_object()) {
-      Fail(path, "an object");
-      return nullptr;
-    }
-    return &*it;
-  }
-  void Bool(const json& o, const char* key, const std::string& path, bool& out) {
-    if (auto it = o.find(key); it != o.end()) {
-      if (it->is_boolean())
-        out = it->get<bool>();
-      else
-        Fail(path + "." + key, "true or false");
-    }
-  }
-  void Number(const json& o, const char* key, const std::string& path, float& out) {
-    if (auto it = o.find(key); it != o.end()) {
-      if (it->is_number())
-        out = it->get<float>();
-      else
-        Fail(path + "." + key, "a number");
-    }
-  }
-  void Text(const json& o, const char* key, const std::string& path, std::string& out) {
-    if (auto it = o.find(key); it != o.end()) {
-      if (it->is_string())
-        out = it->get<std::string>();
-      else
-        Fail(path + "." + key, "a text");
-    }
-  }
-  void Colour(const json& o, const char* key, const std::string& path, Rgba& out) {
-    auto it = o.find(key);
-    if (it == o.end()) return;
-    if (!it->is_array() || (it->size() != 3 && it->size() != 4)) {
-      Fail(path + "." + key, "[r, g, b] or [r, g, b, a] with channels in 0..1");
-      return;
-    }
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < it->size(); ++i) {
-      if (!(*it)[i].is_number()) {
-        Fail(path + "." + key, "numbers in 0..1");
-        return;
-      }
-      c[i] = (*it)[i].get<float>();
-    }
-    out = Rgba(c[0], c[1], c[2], c[3]);
-  }
-  // An enumeration written by value name.
-  template <class E, size_t N>
-  void Enum(const json& o, const char* key, const std::string& path, E& out, const std::pair<const char*, E> (&names)[N]) {
-    auto it = o.find(key);
-    if (it == o.end()) return;
-    if (it->is_string())
-      for (const auto& [name, value] : names)
-        if (it->get<std::string>() == name) {
-          out = value;
-          return;
-        }
-    std::string expected = "one of";
-    for (size_t i = 0; i < N; ++i) expected += std::string(i ? ", \"" : " \"") + names[i].first + "\"";
-    Fail(path + "." + key, expected);
+  int Run() {
+    Settings();
+    Services();
+    Templates();
+    Levels();
+    Scene("Boot");
+    Scene("Game");
+    BreakCycles();
+    session_.ResolveTemplates(&ResourceLoader::FindTemplate);
+    return session_.faultyFiles();
   }
 
  private:
-  std::string file_;
-  std::string fault_;
+  static std::string Shown(const std::string& relative) { return "resources/" + relative; }
+
+  void Settings() {
+    const std::string shown = Shown("SettingsData.json");
+    DataValue doc;
+    if (session_.Read(dir_ / "SettingsData.json", shown, doc) != DataSession::ReadResult::ok) {
+      if (session_.IsFaulty(shown)) Log::Error(shown + ": the settings defaults are used");
+      return;
+    }
+    auto settings = std::make_shared<SettingsData>();
+    session_.Apply(doc, SettingsFields(), settings.get());
+    // A half-read settings asset mixes two intents: all or nothing.
+    if (session_.IsFaulty(shown)) {
+      Log::Error(shown + ": the settings defaults are used");
+      return;
+    }
+    Register("SettingsData", std::move(settings));
+  }
+
+  void Services() {
+    const std::string shown = Shown("ServiceSettings.json");
+    DataValue doc;
+    if (session_.Read(dir_ / "ServiceSettings.json", shown, doc) != DataSession::ReadResult::ok) {
+      if (session_.IsFaulty(shown)) Log::Error(shown + ": the service defaults are used");
+      return;
+    }
+    auto services = std::make_shared<ServiceSettings>();
+    session_.Apply(doc, ServiceFields(), services.get());
+    if (session_.IsFaulty(shown)) {
+      Log::Error(shown + ": the service defaults are used");
+      return;
+    }
+    Register("ServiceSettings", std::move(services));
+  }
+
+  // Reads one entity-tree file; null when it cannot be used at all.
+  std::shared_ptr<TreePlan> Tree(const fs::path& path, const std::string& shown) {
+    DataValue doc;
+    if (session_.Read(path, shown, doc) != DataSession::ReadResult::ok) return nullptr;
+    return session_.ReadTree(doc, ComponentRegistry::Game());
+  }
+
+  void Templates() {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir_ / "templates", ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+      const std::string shown = Shown("templates/" + path.filename().string());
+      auto plan = Tree(path, shown);
+      if (plan == nullptr) {
+        Log::Error(shown + ": this template is left out");
+        continue;
+      }
+      if (plan->name.empty()) plan->name = path.stem().string();
+      std::string name = plan->name;
+      // Taken by a template of this pass, or by an asset of another kind.
+      if (templates_.count(name) != 0 || (Registered(name) && FindTemplate(name) == nullptr)) {
+        session_.Fault(shown, "name: \"" + name + "\" is taken by another template or asset; this template is left out");
+        continue;
+      }
+      trees_[shown] = {name, plan};
+      templates_.insert(name);
+      Register(name, std::make_shared<Template>(MakeTemplate(name, std::move(plan))));
+    }
+  }
+
+  void Levels() {
+    const std::string shown = Shown("Levels/Levels.json");
+    DataValue doc;
+    auto catalogue = std::make_shared<LevelCatalogue>();
+    switch (session_.Read(dir_ / "Levels" / "Levels.json", shown, doc)) {
+      case DataSession::ReadResult::missing:
+        return;  // no levels shipped: the level selection plays nothing
+      case DataSession::ReadResult::failed:
+        Log::Error(shown + ": one level is played");
+        break;
+      case DataSession::ReadResult::ok:
+        session_.Apply(doc, LevelCatalogueFields(), catalogue.get());
+        break;
+    }
+    std::shared_ptr<const Template> first;
+    for (int n = 1; n <= catalogue->levelCount; ++n) {
+      const std::string file = "Level " + std::to_string(n) + ".json";
+      const std::string name = "Levels/Level " + std::to_string(n);
+      const std::string shownLevel = Shown("Levels/" + file);
+      std::shared_ptr<TreePlan> plan = Tree(dir_ / "Levels" / file, shownLevel);
+      // Levels.json promises every level up to its count.
+      if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
+      if (plan == nullptr) {
+        // A level that cannot be played falls back to the first one; the first
+        // itself to an empty level, so that the garage still works.
+        if (first == nullptr) {
+          Log::Error(shownLevel + ": an empty level is played in its place");
+          auto empty = std::make_shared<TreePlan>();
+          empty->name = "Level " + std::to_string(n);
+          first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
+        } else {
+          Log::Error(shownLevel + ": Level 1 is played in its place");
+        }
+        Register(name, std::make_shared<Template>(Template{name, first->build}));
+        continue;
+      }
+      if (plan->name.empty()) plan->name = "Level " + std::to_string(n);
+      trees_[shownLevel] = {name, plan};
+      auto level = std::make_shared<Template>(MakeTemplate(name, std::move(plan)));
+      if (first == nullptr) first = level;
+      Register(name, std::move(level));
+    }
+    Register("Levels", std::move(catalogue));
+  }
+
+  void Scene(const std::string& scene) {
+    const std::string shown = Shown("scenes/" + scene + ".json");
+    DataValue doc;
+    if (session_.Read(dir_ / "scenes" / (scene + ".json"), shown, doc) != DataSession::ReadResult::ok) return;
+    auto data = std::make_shared<SceneData>();
+    data->file = shown;
+    session_.Apply(doc, SceneFields(), data.get());
+    size_t count = session_.ListSize(doc, "entities");
+    for (size_t i = 0; i < count; ++i) {
+      std::shared_ptr<TreePlan> plan = session_.ReadTreeAt(doc, "entities", i, ComponentRegistry::Game());
+      if (plan == nullptr) continue;
+      if (plan->name.empty()) plan->name = "Entity";
+      std::string name = plan->name;
+      data->entities.push_back(MakeTemplate(std::move(name), std::move(plan)));
+    }
+    Register("Scenes/" + scene, std::move(data));
+  }
+
+  // A template whose recipes place itself, directly or through others, would
+  // build without end: its recipes are left out.
+  void BreakCycles() {
+    std::map<std::string, std::set<std::string>> places;  // template name -> names its recipes place
+    for (const auto& p : session_.pending())
+      if (p.path.find("recipes[") != std::string::npos)
+        if (auto it = trees_.find(p.file); it != trees_.end()) places[it->second.first].insert(p.name);
+    for (auto& [file, tree] : trees_) {
+      const std::string& name = tree.first;
+      std::set<std::string> seen;
+      std::vector<std::string> todo(places[name].begin(), places[name].end());
+      bool cyclic = false;
+      while (!todo.empty() && !cyclic) {
+        std::string next = todo.back();
+        todo.pop_back();
+        cyclic = next == name;
+        if (seen.insert(next).second)
+          for (const std::string& n : places[next]) todo.push_back(n);
+      }
+      if (!cyclic) continue;
+      session_.Fault(file, "template \"" + name + "\" places itself through its recipes; they are left out");
+      ClearRecipes(*tree.second);
+    }
+  }
+  static void ClearRecipes(TreePlan& plan) {
+    plan.recipes.clear();
+    for (TreePlan& child : plan.children) ClearRecipes(child);
+  }
+
+  fs::path dir_;
+  DataSession session_;
+  // Template and level files read, by shown name: the name registered and its tree.
+  std::map<std::string, std::pair<std::string, std::shared_ptr<TreePlan>>> trees_;
+  std::set<std::string> templates_;  // names of the templates registered in this pass
 };
-
-// Parses a file; nothing when it is missing, and a logged error when it is not JSON.
-std::optional<json> ReadJson(const fs::path& path, const std::string& shownName, int& malformed) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return std::nullopt;
-  std::ifstream in(path);
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(shownName + ": expected a JSON object");
-    ++malformed;
-    return std::nullopt;
-  }
-  return doc;
-}
-
-void LoadSettings(const fs::path& dir, int& malformed) {
-  const std::string shown = "resources/SettingsData.json";
-  auto doc = ReadJson(dir / "SettingsData.json", shown, malformed);
-  if (!doc) return;
-  SettingsData s;
-  Fields f(shown);
-  using Build = SettingsData::ReleaseSettings::BuildType;
-  using LoadingType = SettingsData::LoadSettings::LoadingType;
-  using LoadingStyle = SettingsData::LoadSettings::LoadingStyle;
-  static const std::pair<const char*, Build> builds[] = {{"release", Build::release}, {"development", Build::development}};
-  static const std::pair<const char*, LoadingType> types[] = {{"directly", LoadingType::directly}, {"async", LoadingType::async}};
-  static const std::pair<const char*, LoadingStyle> styles[] = {{"black", LoadingStyle::black},
-                                                                {"loadingScreen", LoadingStyle::loadingScreen}};
-  if (const json* r = f.Object(*doc, "releaseSettings", "releaseSettings")) {
-    f.Enum(*r, "buildType", "releaseSettings", s.releaseSettings.buildType, builds);
-    f.Text(*r, "privacyPolicyTitle", "releaseSettings", s.releaseSettings.privacyPolicyTitle);
-    f.Text(*r, "privacyPolicyURL", "releaseSettings", s.releaseSettings.privacyPolicyURL);
-    f.Text(*r, "privacyPolicyDescription", "releaseSettings", s.releaseSettings.privacyPolicyDescription);
-  }
-  if (const json* l = f.Object(*doc, "loadSettings", "loadSettings")) {
-    f.Bool(*l, "loadSaveData", "loadSettings", s.loadSettings.loadSaveData);
-    f.Enum(*l, "loadingType", "loadSettings", s.loadSettings.loadingType, types);
-    f.Enum(*l, "loadingStyle", "loadSettings", s.loadSettings.loadingStyle, styles);
-    f.Colour(*l, "loadingColor", "loadSettings", s.loadSettings.loadingColor);
-  }
-  if (const json* o = f.Object(*doc, "otherSettings", "otherSettings")) {
-    f.Bool(*o, "haptics", "otherSettings", s.otherSettings.haptics);
-    f.Number(*o, "fadeTime", "otherSettings", s.otherSettings.fadeTime);
-    f.Number(*o, "timeDistance", "otherSettings", s.otherSettings.timeDistance);
-    f.Number(*o, "imageFadeInTime", "otherSettings", s.otherSettings.imageFadeInTime);
-  }
-  if (const json* u = f.Object(*doc, "uiSettings", "uiSettings")) {
-    f.Text(*u, "levelText", "uiSettings", s.uiSettings.levelText);
-    f.Bool(*u, "includeCurrentLevel", "uiSettings", s.uiSettings.includeCurrentLevel);
-    f.Text(*u, "levelCompletedText", "uiSettings", s.uiSettings.levelCompletedText);
-    f.Text(*u, "levelFailedText", "uiSettings", s.uiSettings.levelFailedText);
-  }
-  if (!f.ok()) {
-    Log::Error(f.fault() + "; the settings defaults are used");
-    ++malformed;
-    return;
-  }
-  Resources::Add<SettingsData>("SettingsData", std::move(s));
-}
-
-void LoadServices(const fs::path& dir, int& malformed) {
-  const std::string shown = "resources/ServiceSettings.json";
-  auto doc = ReadJson(dir / "ServiceSettings.json", shown, malformed);
-  if (!doc) return;
-  ServiceSettings s;
-  Fields f(shown);
-  f.Text(*doc, "socialAppId", "", s.socialAppId);
-  if (!f.ok()) {
-    Log::Error(f.fault());
-    ++malformed;
-    return;
-  }
-  Resources::Add<ServiceSettings>("ServiceSettings", std::move(s));
-}
 
 }  // namespace
 
-int ResourceLoader::LoadAll(const std::string& directory) {
-  int malformed = 0;
-  fs::path dir(directory);
-  LoadSettings(dir, malformed);
-  LoadServices(dir, malformed);
-  return malformed;
+int ResourceLoader::LoadAll(const std::string& directory) { return Loader(directory).Run(); }
+
+const Template* ResourceLoader::FindTemplate(const std::string& name) { return ::FindTemplate(name); }
+const SceneData* ResourceLoader::FindScene(const std::string& scene) {
+  return Resources::Load<SceneData>("Scenes/" + scene);
 }
+const LevelCatalogue* ResourceLoader::FindLevels() { return Resources::Load<LevelCatalogue>("Levels"); }
+

@@ -18,8 +18,8 @@ Entity& UiBuilder::Canvas(const std::string& name, int sortOrder) {
   root.sortOrder = sortOrder;
   auto& scaler = e.Add<InterfaceScaler>();
   scaler.scaleMode = InterfaceScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {720.0f, 1280.0f};
-  scaler.matchWidthOrHeight = 0.5f;
+  scaler.referenceResolution = style_.referenceResolution;
+  scaler.matchWidthOrHeight = style_.matchWidthOrHeight;
   return e;
 }
 
@@ -49,15 +49,14 @@ TextLabel& UiBuilder::Label(Entity& parent, const std::string& name, const Place
   label.color = color;
   label.alignment = TextLabel::Alignment::MiddleCenter;
   label.pointerTarget = false;
-  // Readable white text on any background: a dark outline and a soft shadow
-  // that grow with the size, as the text styles do.
+  // Readable text on any background: an outline and a shadow that grow with the size.
   auto& outline = e.Add<UiOutline>();
   float d = fontSize / 18.0f;
   outline.effectDistance = {d, -d};
-  outline.effectColor = Rgba(0.08f, 0.1f, 0.18f, 1.0f);
+  outline.effectColor = style_.labelOutlineColor;
   auto& shadow = e.Add<UiShadow>();
   shadow.effectDistance = {0.0f, -2.5f * d};
-  shadow.effectColor = Rgba(0, 0, 0, 0.45f);
+  shadow.effectColor = style_.labelShadowColor;
   return label;
 }
 
@@ -71,7 +70,7 @@ ButtonClick& UiBuilder::Button(Entity& parent, const std::string& name, const Pl
   auto& button = e.Add<ButtonClick>();
   if (action) button.onClick.AddListener(std::move(action));
   if (!caption.empty()) {
-    int size = static_cast<int>(place.size.y * 0.45f);
+    int size = static_cast<int>(place.size.y * style_.captionScale);
     Label(e, "Caption", Place::Fill(), caption, size);
   }
   return button;

@@ -13,12 +13,25 @@ class TextLabel;
 class UiImage;
 class UiRect;
 
-// Builds interface elements the way the editor would lay them out: screen roots
-// scaled from the 720 × 1280 portrait reference, rectangles by anchor and size,
-// images, outlined labels and pressable buttons.
+// Builds interface elements: screen roots scaled from a portrait reference
+// resolution, rectangles by anchor and size, images, outlined labels and
+// pressable buttons. Places, sizes and colours come from the scene's data.
 class UiBuilder {
  public:
+  // How every root, label and button of a scene looks (from the scene's data).
+  struct Style {
+    // Screen roots scale from this resolution, matching width (0) or height (1).
+    Vec2 referenceResolution{720.0f, 1280.0f};
+    float matchWidthOrHeight = 0.5f;
+    // Labels get a dark outline and a soft shadow that grow with the font size.
+    Rgba labelOutlineColor{0.08f, 0.1f, 0.18f, 1.0f};
+    Rgba labelShadowColor{0.0f, 0.0f, 0.0f, 0.45f};
+    // A button's caption font size as a share of the button's height.
+    float captionScale = 0.45f;
+  };
+
   explicit UiBuilder(Scene& scene) : scene_(scene) {}
+  UiBuilder(Scene& scene, const Style& style) : scene_(scene), style_(style) {}
 
   // Where an element sits in its parent: anchors (fractions of the parent),
   // the pivot's offset from the anchor point, and the size (added to the
@@ -38,7 +51,7 @@ class UiBuilder {
     }
   };
 
-  // A screen overlay root with the portrait scaler.
+  // A screen overlay root with the scaler.
   Entity& Canvas(const std::string& name, int sortOrder);
   Entity& Element(Entity& parent, const std::string& name, const Place& place);
   UiImage& Image(Entity& parent, const std::string& name, const Place& place, Rgba color);
@@ -50,4 +63,5 @@ class UiBuilder {
 
  private:
   Scene& scene_;
+  Style style_{};
 };

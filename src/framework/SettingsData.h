@@ -42,10 +42,17 @@ class SettingsData {
     std::string levelFailedText = "FAILED!";
   };
 
+  // How the window draws; the app hands it to the window when it opens one.
+  struct DisplaySettings {
+    enum class Multisampling : int32_t { automatic = 0, on = 1, off = 2 };
+    Multisampling multisampling = Multisampling::automatic;
+  };
+
   ReleaseSettings releaseSettings;
   LoadSettings loadSettings;
   OtherSettings otherSettings;
   UISettings uiSettings;
+  DisplaySettings displaySettings;
 };
 
 }  // namespace StandardAssets

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <vector>
 
 #include "content/GameContent.h"
 #include "content/ResourceLoader.h"
 #include "framework/SaveFile.h"
+#include "gameflow/LevelSpawnManager.h"
+#include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/AtomicFile.h"
@@ -225,4 +231,42 @@ TEST_F(GameScenes, TheLongestLevelTextIsDrawnInsideItsLabel) {
       EXPECT_EQ(strays, 0) << "pixels of \"" << text << "\" drawn outside its label";
     }
   }
+}
+
+// A settings file the loader refuses (a fade time that is infinite as a float
+// once stored) leaves the game on the defaults it names: the fade ends and the
+// garage answers, instead of a black screen forever.
+TEST_F(GameScenes, RefusedSettingsBootOnTheDefaults) {
+  TempDir copy;
+  std::filesystem::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", copy.path(),
+                        std::filesystem::copy_options::recursive);
+  copy.Write("SettingsData.json", R"({"otherSettings": {"fadeTime": 1e39}})");
+  Resources::Clear();
+  LogCapture log;
+  ASSERT_EQ(ResourceLoader::LoadAll(copy.str()), 1);
+  EXPECT_TRUE(log.Contains("resources/SettingsData.json: the settings defaults are used"));
+
+  engine->scenes().LoadScene(0);
+  ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
+  EXPECT_FLOAT_EQ(SA::Settings->otherSettings.fadeTime, 0.375f);
+  ASSERT_TRUE(StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; }, 3.0f));
+  Tap(ScreenCentre("StartButton"));
+  EXPECT_TRUE(SA::IsGame());
+}
+
+// The game scene's scenery comes from the level file and its camera from the
+// scene file: what the player sees in the garage.
+TEST_F(GameScenes, TheFirstLevelLaysTheRoadUnderTheSceneCamera) {
+  engine->scenes().LoadScene(0);
+  ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
+  Frames(1);
+  ASSERT_NE(LevelSpawnManager::currentLevel, nullptr);
+  EXPECT_EQ(LevelSpawnManager::currentLevel->name(), "Level 1");
+  std::vector<MeshRenderer*> meshes;
+  LevelSpawnManager::currentLevel->GetAllInChildren(meshes);
+  EXPECT_EQ(meshes.size(), 2u + 12u + 8u * 2u * 2u);  // ground, road, stripes, two lines of trunks and crowns
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->entity().name(), "Main Camera");
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
 }

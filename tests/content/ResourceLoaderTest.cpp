@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/ResourceLoader.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Log.h"
@@ -23,7 +28,7 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
        "resources/SettingsData.json: otherSettings.fadeTime: expected a number"},
       {"unknown enum", R"({"loadSettings": {"loadingStyle": "fancy"}})", false,
        "resources/SettingsData.json: loadSettings.loadingStyle: expected one of \"black\", \"loadingScreen\""},
-      {"not json", "{ fadeTime: ", false, "resources/SettingsData.json: expected a JSON object"},
+      {"not json", "{ fadeTime: ", false, "resources/SettingsData.json: line 1, column 5: syntax error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -54,5 +59,79 @@ TEST(ResourceLoader, ShippedResourcesAreWellFormed) {
   ASSERT_NE(Resources::Load<SettingsData>("SettingsData"), nullptr);
   EXPECT_EQ(Resources::Load<SettingsData>("SettingsData")->loadSettings.loadingStyle,
             SettingsData::LoadSettings::LoadingStyle::loadingScreen);
+  Resources::Clear();
+}
+
+// Faults that used to abort the game, leave it stuck on a black screen or pass
+// without a word: each is named, and the settings asset is left out so that
+// the game runs on a new asset's defaults.
+TEST(ResourceLoader, EveryFaultInTheSettingsIsNamed) {
+  const std::string huge(5u << 20, ' ');
+  const std::string longText(101, 'A');
+  struct Case {
+    const char* what;
+    std::string json;  // empty: SettingsData.json is a directory
+    std::vector<std::string> errors;
+  };
+  const std::string fade = "resources/SettingsData.json: otherSettings.fadeTime: expected a number from 0.01 to 10";
+  const Case cases[] = {
+      {"a directory", "", {"resources/SettingsData.json: cannot be read (it is a directory)"}},
+      {"too large", huge + "{}", {"resources/SettingsData.json: cannot be read (larger than 4 MiB)"}},
+      {"infinite as a float", R"({"otherSettings": {"fadeTime": 1e39}})", {fade}},
+      {"near the largest double", R"({"otherSettings": {"fadeTime": 1e308}})", {fade}},
+      {"beyond every double", R"({"otherSettings": {"fadeTime": 1e400}})",
+       {"resources/SettingsData.json: number overflow parsing '1e400'"}},
+      {"zero time", R"({"otherSettings": {"fadeTime": 0}})", {fade}},
+      {"negative time", R"({"otherSettings": {"imageFadeInTime": -0.5}})",
+       {"resources/SettingsData.json: otherSettings.imageFadeInTime: expected a number from 0.01 to 10"}},
+      {"colour out of range", R"({"loadSettings": {"loadingColor": [1.5, 0, 0]}})",
+       {"resources/SettingsData.json: loadSettings.loadingColor: expected [r, g, b] or [r, g, b, a] with channels in 0..1"}},
+      {"absurd length", R"({"uiSettings": {"levelText": ")" + longText + R"("}})",
+       {"resources/SettingsData.json: uiSettings.levelText: expected a text of at most 100 characters"}},
+      {"unknown field", R"({"otherSettings": {"fadeTme": 1}})",
+       {"resources/SettingsData.json: otherSettings.fadeTme: unknown field"}},
+      {"a record that is not one", R"({"otherSettings": 3})",
+       {"resources/SettingsData.json: otherSettings: expected an object"}},
+      {"syntax error on a later line", "{\n  \"otherSettings\": {\n    \"fadeTime\": 0.5,,\n  }\n}",
+       {"resources/SettingsData.json: line 3, column 21: syntax error while parsing object key"}},
+      {"not an object", "[1, 2]", {"resources/SettingsData.json: expected a JSON object"}},
+      {"every fault, not only the first", R"({"otherSettings": {"fadeTime": "slow", "haptics": 3}})",
+       {fade, "resources/SettingsData.json: otherSettings.haptics: expected true or false"}},
+      {"unknown multisampling", R"({"displaySettings": {"multisampling": "sometimes"}})",
+       {"resources/SettingsData.json: displaySettings.multisampling: expected one of \"automatic\", \"on\", \"off\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Resources::Clear();
+    TempDir dir;
+    if (c.json.empty())
+      std::filesystem::create_directories(dir.path() / "SettingsData.json");
+    else
+      dir.Write("SettingsData.json", c.json);
+    LogCapture log;
+    EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), 1);
+    for (const std::string& e : c.errors) EXPECT_TRUE(log.Contains(e)) << e << "\n" << log.Text(Log::Level::Error);
+    EXPECT_TRUE(log.Contains("resources/SettingsData.json: the settings defaults are used"));
+    EXPECT_EQ(Resources::Load<SettingsData>("SettingsData"), nullptr);
+  }
+  Resources::Clear();
+}
+
+TEST(ResourceLoader, MultisamplingIsReadAndDefaultsToAutomatic) {
+  using M = SettingsData::DisplaySettings::Multisampling;
+  const std::pair<const char*, M> cases[] = {
+      {R"({"displaySettings": {"multisampling": "off"}})", M::off},
+      {R"({"displaySettings": {"multisampling": "on"}})", M::on},
+      {R"({"otherSettings": {"fadeTime": 0.5}})", M::automatic},
+  };
+  for (const auto& [json, expected] : cases) {
+    SCOPED_TRACE(json);
+    Resources::Clear();
+    TempDir dir;
+    dir.Write("SettingsData.json", json);
+    ASSERT_EQ(ResourceLoader::LoadAll(dir.str()), 0);
+    ASSERT_NE(Resources::Load<SettingsData>("SettingsData"), nullptr);
+    EXPECT_EQ(Resources::Load<SettingsData>("SettingsData")->displaySettings.multisampling, expected);
+  }
   Resources::Clear();
 }

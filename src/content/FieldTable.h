@@ -1,0 +1,172 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "content/FieldSource.h"
+#include "platform/core/Entity.h"
+
+// How one value of type V is read: true when out was set.
+template <class V>
+using ValueReader = std::function<bool(FieldSource&, V&)>;
+
+// The fields of one record type, each a key and how it fills the record. The
+// record is handed over untyped (a null record means "only check the values").
+class FieldTableBase {
+ public:
+  struct Field {
+    std::string key;
+    std::function<void(FieldSource&, void* record)> read;
+  };
+  const Field* Find(std::string_view key) const {
+    for (const Field& f : fields_)
+      if (f.key == key) return &f;
+    return nullptr;
+  }
+  const std::vector<Field>& fields() const { return fields_; }
+
+ protected:
+  std::vector<Field> fields_;
+};
+
+template <class T>
+class FieldTable : public FieldTableBase {
+ public:
+  // A member of T (or of a base of T), filled in place.
+  template <class V, class Owner>
+  FieldTable& Add(std::string key, V Owner::*member, ValueReader<V> reader) {
+    static_assert(std::is_base_of_v<Owner, T>, "the member must belong to the record or a base of it");
+    fields_.push_back({std::move(key), [member, reader = std::move(reader)](FieldSource& source, void* record) {
+                         if (record != nullptr) {
+                           reader(source, static_cast<T*>(record)->*member);
+                         } else {
+                           V scratch{};
+                           reader(source, scratch);
+                         }
+                       }});
+    return *this;
+  }
+  // A key the owner of the table reads itself (a scene's entity trees).
+  FieldTable& Elsewhere(std::string key) {
+    fields_.push_back({std::move(key), [](FieldSource&, void*) {}});
+    return *this;
+  }
+  // A value handed to a setter (for behaviours that rebuild state when set).
+  // Not for references: they are bound into the member after the tree is built.
+  template <class V>
+  FieldTable& Set(std::string key, ValueReader<V> reader, std::function<void(T&, const V&)> set) {
+    static_assert(!std::is_pointer_v<V>, "a reference needs a member to be bound into: use Add");
+    fields_.push_back({std::move(key), [reader = std::move(reader), set = std::move(set)](FieldSource& source, void* record) {
+                         V value{};
+                         if (reader(source, value) && record != nullptr) set(*static_cast<T*>(record), value);
+                       }});
+    return *this;
+  }
+};
+
+// The kinds of value a field can hold.
+namespace Read {
+
+inline ValueReader<float> Number(float min, float max) {
+  return [min, max](FieldSource& s, float& out) { return s.Number(out, min, max); };
+}
+inline ValueReader<int32_t> Integer(int32_t min, int32_t max) {
+  return [min, max](FieldSource& s, int32_t& out) { return s.Integer(out, min, max); };
+}
+inline ValueReader<bool> Bool() {
+  return [](FieldSource& s, bool& out) { return s.Bool(out); };
+}
+inline ValueReader<std::string> Text(size_t maxLength) {
+  return [maxLength](FieldSource& s, std::string& out) { return s.Text(out, maxLength); };
+}
+inline ValueReader<Vec2> Vector2(float min, float max) {
+  return [min, max](FieldSource& s, Vec2& out) { return s.Vector2(out, min, max); };
+}
+inline ValueReader<Vec3> Vector3(float min, float max) {
+  return [min, max](FieldSource& s, Vec3& out) { return s.Vector3(out, min, max); };
+}
+inline ValueReader<Rgba> Colour() {
+  return [](FieldSource& s, Rgba& out) { return s.Colour(out); };
+}
+inline ValueReader<KeyCurve> Curve(float min, float max, size_t maxKeys) {
+  return [min, max, maxKeys](FieldSource& s, KeyCurve& out) { return s.Curve(out, min, max, maxKeys); };
+}
+inline ValueReader<const Template*> TemplateName() {
+  return [](FieldSource& s, const Template*& out) { return s.TemplateName(out); };
+}
+
+// An enumeration written by its value names.
+template <class E>
+ValueReader<E> Choice(std::vector<std::pair<std::string, E>> values) {
+  std::vector<std::string> names;
+  for (const auto& v : values) names.push_back(v.first);
+  return [values = std::move(values), names = std::move(names)](FieldSource& s, E& out) {
+    size_t index = 0;
+    if (!s.Choice(index, names)) return false;
+    out = values[index].second;
+    return true;
+  };
+}
+
+// A nested record read by its own table, which must outlive the reader.
+template <class R>
+ValueReader<R> RecordOf(const FieldTable<R>& table) {
+  return [&table](FieldSource& s, R& out) { return s.Record(table, &out); };
+}
+
+template <class V>
+ValueReader<std::vector<V>> ListOf(ValueReader<V> element, size_t maxCount) {
+  return [element = std::move(element), maxCount](FieldSource& s, std::vector<V>& out) {
+    return s.List(
+        maxCount, [&out](size_t n) { out.assign(n, V{}); },
+        [&out, &element](FieldSource& e, size_t i) { element(e, out[i]); });
+  };
+}
+
+// A reference to an entity, its node or one of its components inside the tree
+// being built, written as a child path.
+inline Entity* EntityAtPath(Entity& root, const std::string& path) {
+  return path.empty() ? &root : root.FindChild(path);
+}
+template <class C>
+ValueReader<C*> ComponentAt() {
+  return [](FieldSource& s, C*& out) {
+    std::string path;
+    if (!s.Path(path, &typeid(C))) return false;
+    if (s.applying())
+      s.Bind([slot = &out, path](Entity& root) {
+        Entity* e = EntityAtPath(root, path);
+        *slot = e != nullptr ? e->Get<C>() : nullptr;
+      });
+    return true;
+  };
+}
+inline ValueReader<Entity*> EntityAt() {
+  return [](FieldSource& s, Entity*& out) {
+    std::string path;
+    if (!s.Path(path, nullptr)) return false;
+    if (s.applying()) s.Bind([slot = &out, path](Entity& root) { *slot = EntityAtPath(root, path); });
+    return true;
+  };
+}
+inline ValueReader<Node*> NodeAt() {
+  return [](FieldSource& s, Node*& out) {
+    std::string path;
+    if (!s.Path(path, nullptr)) return false;
+    if (s.applying())
+      s.Bind([slot = &out, path](Entity& root) {
+        Entity* e = EntityAtPath(root, path);
+        *slot = e != nullptr ? &e->node() : nullptr;
+      });
+    return true;
+  };
+}
+
+}  // namespace Read

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Vec3.h"
+
+class Entity;
+struct Template;
+
+// A row of copies of one template under a parent: copy i sits at
+// start + i × step + offsets[i mod offsets.size()] (the offsets give a row its
+// rhythm, such as trees set back by turns); with mirrorX each copy also gets a
+// twin on the other side of x = 0. Road stripes, tree lines and fences are rows.
+struct RowRecipe {
+  const Template* copy = nullptr;
+  int count = 0;
+  Vec3 start;
+  Vec3 step;
+  std::vector<Vec3> offsets;
+  bool mirrorX = false;
+
+  static void Build(Entity& parent, const RowRecipe& row);
+};

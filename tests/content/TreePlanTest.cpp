@@ -1,0 +1,257 @@
+// Template and level files turned into entity trees in a live scene, and what
+// each kind of fault in them leaves behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "content/LevelCatalogue.h"
+#include "content/ResourceLoader.h"
+#include "framework/LoadFillBar.h"
+#include "gameflow/LevelSpawnManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Template.h"
+#include "platform/effects/Emitter.h"
+#include "platform/effects/LineRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/FrameworkFixture.h"
+#include "support/VecExpect.h"
+
+using namespace StandardAssets;
+
+namespace {
+
+// One field of every kind, on a tree with a pose, a layer, an inactive child
+// and a reference across the tree.
+const char* kProbe = R"({
+  "name": "Probe",
+  "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2], "layer": 5,
+  "components": [
+    {"type": "Emitter", "fields": {
+      "maxParticles": 7, "looping": false, "playOnAwake": false, "durationSeconds": 2.5, "shape": "Sphere",
+      "startColour": [1, 0, 0, 0.5], "sizeOverLife": [[0, 1], [1, 0, 0, -2]],
+      "bursts": [{"timeSeconds": 0.5, "count": 3}, {"timeSeconds": 1, "count": 4}]}},
+    {"type": "LineRenderer", "fields": {"points": [[0, 0, 0], [0, 0, 5]], "width": 0.3}},
+    {"type": "Collider", "fields": {"sphere": {"center": [0, 1, 0], "radius": 2}, "isTrigger": true}}
+  ],
+  "children": [
+    {"name": "Bar", "children": [
+      {"name": "Fill", "components": [{"type": "UiImage", "fields": {"sprite": "bar", "color": [0, 1, 0]}}]}]},
+    {"name": "Loader", "active": false, "components": [{"type": "LoadFillBar", "fields": {"fillImage": "Bar/Fill"}}]}
+  ]
+})";
+
+const char* kLevel = R"({
+  "name": "Level 1",
+  "children": [
+    {"name": "Row", "recipes": [
+      {"type": "Row", "fields": {"template": "Probe", "count": 2, "start": [0, 0, 1], "step": [0, 0, 10]}}]}
+  ]
+})";
+
+class EntityTrees : public FrameworkFixture {
+ protected:
+  TempDir resources;
+  // The level selection of a game scene, playing whatever the catalogue says.
+  Entity* PlayLevel(int levelIndex) {
+    SA::Hide::Load();
+    SA::SaveData->level = levelIndex;
+    auto& levels = engine->CreateEntity("GameManager").Add<LevelSpawnManager>();
+    if (const LevelCatalogue* c = ResourceLoader::FindLevels()) levels.levelCount = c->levelCount;
+    Frames(1);
+    return LevelSpawnManager::currentLevel;
+  }
+};
+
+}  // namespace
+
+TEST_F(EntityTrees, TemplateAndLevelFilesBuildTheirTreesWithEveryFieldKind) {
+  resources.Write("templates/Probe.json", kProbe);
+  resources.Write("Levels/Levels.json", R"({"levelCount": 1})");
+  resources.Write("Levels/Level 1.json", kLevel);
+  LogCapture log;
+  ASSERT_EQ(ResourceLoader::LoadAll(resources.str()), 0) << log.Text(Log::Level::Error);
+
+  Entity* level = PlayLevel(0);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->name(), "Level 1");
+  Entity* row = level->FindChild("Row");
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->node().children().size(), 2u);
+  Entity& second = row->node().children()[1]->entity();
+  EXPECT_EQ(second.name(), "Probe");
+  // A row places its copies; the copy's own position is replaced by its place in the row.
+  ExpectVec(second.node().localPosition(), Vec3(0, 0, 11), 1e-5f);
+  ExpectVec(second.node().localEulerAngles(), Vec3(0, 90, 0), 1e-3f);
+  ExpectVec(second.node().localScale(), Vec3(2, 2, 2), 1e-6f);
+  EXPECT_EQ(second.layer(), 5);
+
+  Emitter* emitter = second.Get<Emitter>();
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_EQ(emitter->maxParticles, 7);
+  EXPECT_FALSE(emitter->looping);
+  EXPECT_FLOAT_EQ(emitter->durationSeconds, 2.5f);
+  EXPECT_EQ(emitter->shape, Emitter::Shape::Sphere);
+  EXPECT_EQ(emitter->startColour, Rgba(1, 0, 0, 0.5f));
+  ASSERT_EQ(emitter->sizeOverLife.keys().size(), 2u);
+  EXPECT_FLOAT_EQ(emitter->sizeOverLife.keys()[1].outTangent, -2.0f);
+  EXPECT_FLOAT_EQ(emitter->sizeOverLife.Evaluate(0.0f), 1.0f);
+  ASSERT_EQ(emitter->bursts.size(), 2u);
+  EXPECT_EQ(emitter->bursts[1].count, 4);
+  EXPECT_FLOAT_EQ(emitter->bursts[0].timeSeconds, 0.5f);
+
+  LineRenderer* line = second.Get<LineRenderer>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->pointCount(), 2);
+  ExpectVec(line->points()[1], Vec3(0, 0, 5), 1e-6f);
+  EXPECT_FLOAT_EQ(line->width, 0.3f);
+
+  Collider* collider = second.Get<Collider>();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_EQ(collider->shape(), Collider::Shape::Sphere);
+  EXPECT_FLOAT_EQ(collider->radius(), 2.0f);
+  EXPECT_TRUE(collider->isTrigger());
+
+  Entity* fill = second.FindChild("Bar/Fill");
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->Get<UiImage>()->sprite, "bar");
+  EXPECT_EQ(fill->Get<UiImage>()->color, Rgba(0, 1, 0));
+  Entity* loader = second.FindChild("Loader");
+  ASSERT_NE(loader, nullptr);
+  EXPECT_FALSE(loader->activeSelf());
+  // The reference points into this copy's own tree, not the first copy's.
+  EXPECT_EQ(loader->Get<LoadFillBar>()->fillImage, fill->Get<UiImage>());
+}
+
+TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
+  const std::string crate = R"({"name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"color": [1, 0, 0]}}]})";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;  // over the base set below
+    const char* error;
+    // What is left: checked on the level played at index 0 (or 1 when levelIndex says so).
+    std::function<void(Entity* level)> check;
+    int levelIndex = 0;
+    int faultyFiles = 1;
+  };
+  auto crateOf = [](Entity* level) { return level != nullptr ? level->FindChild("Crates/Crate") : nullptr; };
+  auto crateColour = [&](Entity* level) -> Rgba {
+    Entity* c = crateOf(level);
+    EXPECT_NE(c, nullptr);
+    return c != nullptr && c->Get<MeshRenderer>() != nullptr ? c->Get<MeshRenderer>()->color : Rgba::clear();
+  };
+  const Case cases[] = {
+      {"syntax error in a template",
+       {{"templates/Crate.json", "{\n  \"name\": \"Crate\",\n  \"components\": [}\n"}},
+       "resources/templates/Crate.json: line 3, column 18: syntax error",
+       [](Entity* level) {
+         ASSERT_NE(level, nullptr);
+         EXPECT_EQ(level->FindChild("Crates/Crate"), nullptr);  // the template is left out, the level still plays
+         EXPECT_EQ(ResourceLoader::FindTemplate("Crate"), nullptr);
+       },
+       0, 2},  // the level that places it says so too
+      {"wrong type",
+       {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"color": "red"}}]})"}},
+       "resources/templates/Crate.json: components[0].fields.color: expected [r, g, b] or [r, g, b, a] with channels in 0..1",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba::white()); }},
+      {"out-of-range number",
+       {{"templates/Crate.json",
+         R"({"name": "Crate", "components": [{"type": "Camera", "fields": {"fieldOfView": 500, "depth": 3}}]})"}},
+       "resources/templates/Crate.json: components[0].fields.fieldOfView: expected a number from 1 to 179",
+       [&](Entity* level) {
+         ASSERT_NE(crateOf(level), nullptr);
+         Camera* camera = crateOf(level)->Get<Camera>();
+         ASSERT_NE(camera, nullptr);
+         EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+         EXPECT_FLOAT_EQ(camera->depth, 3.0f);  // the good field beside it is read
+       }},
+      {"unknown component",
+       {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "Turret"},
+           {"type": "MeshRenderer", "fields": {"color": [1, 0, 0]}}]})"}},
+       "resources/templates/Crate.json: components[0].type: unknown component \"Turret\"; left out",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba(1, 0, 0)); }},
+      {"unknown field",
+       {{"templates/Crate.json",
+         R"({"name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"helth": 3, "color": [1, 0, 0]}}]})"}},
+       "resources/templates/Crate.json: components[0].fields.helth: unknown field",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba(1, 0, 0)); }},
+      {"reference to a missing child",
+       {{"templates/Crate.json", R"({"name": "Crate", "children": [{"name": "Bar"},
+           {"name": "Loader", "active": false, "components": [{"type": "LoadFillBar", "fields": {"fillImage": "Bar/Fil"}}]}]})"}},
+       "resources/templates/Crate.json: children[1].components[0].fields.fillImage: no child \"Bar/Fil\" in this tree",
+       [](Entity* level) {
+         Entity* loader = level->FindChild("Crates/Crate/Loader");
+         ASSERT_NE(loader, nullptr);
+         EXPECT_EQ(loader->Get<LoadFillBar>()->fillImage, nullptr);
+       }},
+      {"a reference to a child without that component",
+       {{"templates/Crate.json", R"({"name": "Crate", "children": [{"name": "Bar"},
+           {"name": "Loader", "active": false, "components": [{"type": "LoadFillBar", "fields": {"fillImage": "Bar"}}]}]})"}},
+       "resources/templates/Crate.json: children[1].components[0].fields.fillImage: \"Bar\" has no UiImage",
+       [](Entity* level) {
+         Entity* loader = level->FindChild("Crates/Crate/Loader");
+         ASSERT_NE(loader, nullptr);
+         EXPECT_EQ(loader->Get<LoadFillBar>()->fillImage, nullptr);
+       }},
+      {"missing template",
+       {{"Levels/Level 1.json", R"({"children": [{"name": "Fences", "recipes": [{"type": "Row", "fields": {"template": "Fence", "count": 3}}]}]})"}},
+       "resources/Levels/Level 1.json: children[0].recipes[0].fields.template: no template named \"Fence\"",
+       [](Entity* level) {
+         ASSERT_NE(level, nullptr);
+         EXPECT_TRUE(level->FindChild("Fences")->node().children().empty());
+       }},
+      {"a template that places itself",
+       {{"templates/Crate.json", R"({"name": "Crate", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 2}}]})"}},
+       "resources/templates/Crate.json: template \"Crate\" places itself through its recipes; they are left out",
+       [&](Entity* level) {
+         ASSERT_NE(crateOf(level), nullptr);
+         EXPECT_TRUE(crateOf(level)->node().children().empty());
+       }},
+      {"two templates of one name",
+       {{"templates/Crate2.json", R"({"name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"color": [0, 1, 0]}}]})"}},
+       "resources/templates/Crate2.json: name: \"Crate\" is taken by another template or asset; this template is left out",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba(1, 0, 0)); }},
+      {"level file missing",
+       {{"Levels/Levels.json", R"({"levelCount": 2})"}},
+       "resources/Levels/Level 2.json: cannot be read (no such file)",
+       [&](Entity* level) {
+         ASSERT_NE(level, nullptr);
+         EXPECT_EQ(crateColour(level), Rgba(1, 0, 0));  // Level 1 in its place
+       },
+       1},
+      {"syntax error in a level",
+       {{"Levels/Levels.json", R"({"levelCount": 2})"}, {"Levels/Level 2.json", "{\"children\": [1 2]}"}},
+       "resources/Levels/Level 2.json: line 1, column 17: syntax error",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba(1, 0, 0)); },
+       1},
+      {"the first level broken too",
+       {{"Levels/Level 1.json", "{"}},
+       "resources/Levels/Level 1.json: an empty level is played in its place",
+       [](Entity* level) {
+         ASSERT_NE(level, nullptr);
+         EXPECT_TRUE(level->node().children().empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    TempDir dir;
+    // A level with one row of crates, so that what a level plays shows in its crate.
+    std::map<std::string, std::string> files = {
+        {"templates/Crate.json", crate},
+        {"Levels/Levels.json", R"({"levelCount": 1})"},
+        {"Levels/Level 1.json",
+         R"({"children": [{"name": "Crates", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 1}}]}]})"},
+    };
+    for (const auto& [name, text] : c.files) files[name] = text;
+    for (const auto& [name, text] : files) dir.Write(name, text);
+    LogCapture log;
+    EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), c.faultyFiles);
+    EXPECT_TRUE(log.Contains(c.error)) << log.Text(Log::Level::Error);
+    c.check(PlayLevel(c.levelIndex));
+  }
+}
