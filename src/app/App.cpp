@@ -37,10 +37,10 @@ int PrepareData(const AppOptions& o, const char* argv0) {
     Say(found.Describe());
     return kExitData;
   }
-  if (ResourceLoader::LoadAll(found.directory) > 0) {
-    Say("the game's data in " + found.directory + " is malformed (see the lines above)");
-    return kExitData;
-  }
+  // Every fault in the data has a fallback named in its own line; the game plays on it.
+  if (const int faulty = ResourceLoader::LoadAll(found.directory); faulty > 0)
+    Say(std::to_string(faulty) + (faulty == 1 ? " file" : " files") + " of the game's data in " + found.directory +
+        " had faults (see the lines above); the game plays on the fallbacks named there");
   DataDirectory data = DataDirectory::Open(o.dataDirectory);
   if (!data.ok()) {
     Say(data.error());

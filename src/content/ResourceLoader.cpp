@@ -163,11 +163,7 @@ class Loader {
     }
     auto settings = std::make_shared<SettingsData>();
     session_.Apply(doc, SettingsFields(), settings.get());
-    // A half-read settings asset mixes two intents: all or nothing.
-    if (session_.IsFaulty(shown)) {
-      Log::Error(shown + ": the settings defaults are used");
-      return;
-    }
+    if (session_.IsFaulty(shown)) Log::Error(shown + ": the faulty fields keep their defaults, the rest is used");
     Register("SettingsData", std::move(settings));
   }
 
@@ -180,10 +176,7 @@ class Loader {
     }
     auto services = std::make_shared<ServiceSettings>();
     session_.Apply(doc, ServiceFields(), services.get());
-    if (session_.IsFaulty(shown)) {
-      Log::Error(shown + ": the service defaults are used");
-      return;
-    }
+    if (session_.IsFaulty(shown)) Log::Error(shown + ": the faulty fields keep their defaults, the rest is used");
     Register("ServiceSettings", std::move(services));
   }
 

@@ -66,6 +66,20 @@ TEST(IronroadBinary, HeadlessFramesPrintASummaryAndExitWithZero) {
   EXPECT_NE(r.output.find("ironroad: headless: 30 frames"), std::string::npos) << r.output;
 }
 
+// Faulty game data is named with its fallback, and the game plays on it instead
+// of stopping (or of saying it uses defaults and stopping all the same).
+TEST(IronroadBinary, FaultyDataIsNamedAndTheGamePlaysOnItsFallbacks) {
+  TempDir dir;
+  fs::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", dir.path() / "resources", fs::copy_options::recursive);
+  dir.Write("resources/SettingsData.json", R"({"otherSettings": {"fadeTime": 1e39}})");
+  const BinaryRun r = RunBinary("--headless --frames 120 --resources " + dir.str() + "/resources --data-dir " +
+                                dir.str() + "/data");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("otherSettings.fadeTime: expected a number"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the game plays on the fallbacks named there"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("ironroad: headless: 120 frames"), std::string::npos) << r.output;
+}
+
 // A copy of the game taken out of its build directory has no checkout to fall
 // back on: every mode that plays stops and says where it looked, the tools that
 // need no data keep working, and --resources or a resources folder beside it

@@ -233,9 +233,9 @@ TEST_F(GameScenes, TheLongestLevelTextIsDrawnInsideItsLabel) {
   }
 }
 
-// A settings file the loader refuses (a fade time that is infinite as a float
-// once stored) leaves the game on the defaults it names: the fade ends and the
-// garage answers, instead of a black screen forever.
+// A fade time that is infinite as a float once stored keeps its default, as the
+// loader says: the fade ends and the garage answers, instead of a black screen
+// forever.
 TEST_F(GameScenes, RefusedSettingsBootOnTheDefaults) {
   TempDir copy;
   std::filesystem::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", copy.path(),
@@ -244,7 +244,7 @@ TEST_F(GameScenes, RefusedSettingsBootOnTheDefaults) {
   Resources::Clear();
   LogCapture log;
   ASSERT_EQ(ResourceLoader::LoadAll(copy.str()), 1);
-  EXPECT_TRUE(log.Contains("resources/SettingsData.json: the settings defaults are used"));
+  EXPECT_TRUE(log.Contains("resources/SettingsData.json: the faulty fields keep their defaults, the rest is used"));
 
   engine->scenes().LoadScene(0);
   ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));

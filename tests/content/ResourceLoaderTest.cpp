@@ -24,9 +24,9 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
       {"missing", nullptr, false, nullptr},
       {"good", R"({"loadSettings": {"loadingType": "async", "loadingColor": [1, 0, 0]}, "otherSettings": {"fadeTime": 0.5}})",
        true, nullptr},
-      {"wrong type", R"({"otherSettings": {"fadeTime": "slow"}})", false,
+      {"wrong type", R"({"otherSettings": {"fadeTime": "slow"}})", true,
        "resources/SettingsData.json: otherSettings.fadeTime: expected a number"},
-      {"unknown enum", R"({"loadSettings": {"loadingStyle": "fancy"}})", false,
+      {"unknown enum", R"({"loadSettings": {"loadingStyle": "fancy"}})", true,
        "resources/SettingsData.json: loadSettings.loadingStyle: expected one of \"black\", \"loadingScreen\""},
       {"not json", "{ fadeTime: ", false, "resources/SettingsData.json: line 1, column 5: syntax error"},
   };
@@ -43,7 +43,7 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
     if (c.error != nullptr) {
       EXPECT_TRUE(log.Contains(c.error)) << log.Text(Log::Level::Error);
     }
-    if (s != nullptr) {
+    if (s != nullptr && c.error == nullptr) {
       EXPECT_EQ(s->loadSettings.loadingType, SettingsData::LoadSettings::LoadingType::async);
       EXPECT_EQ(s->loadSettings.loadingColor, Rgba(1, 0, 0, 1));
       EXPECT_FLOAT_EQ(s->otherSettings.fadeTime, 0.5f);
@@ -63,8 +63,9 @@ TEST(ResourceLoader, ShippedResourcesAreWellFormed) {
 }
 
 // Faults that used to abort the game, leave it stuck on a black screen or pass
-// without a word: each is named, and the settings asset is left out so that
-// the game runs on a new asset's defaults.
+// without a word: each is named. A file that cannot be read as a whole is left
+// out (the game runs on a new asset's defaults); a faulty field keeps its
+// default and the rest of the file is used.
 TEST(ResourceLoader, EveryFaultInTheSettingsIsNamed) {
   const std::string huge(5u << 20, ' ');
   const std::string longText(101, 'A');
@@ -72,15 +73,16 @@ TEST(ResourceLoader, EveryFaultInTheSettingsIsNamed) {
     const char* what;
     std::string json;  // empty: SettingsData.json is a directory
     std::vector<std::string> errors;
+    bool wholeFile = false;  // the file cannot be used at all
   };
   const std::string fade = "resources/SettingsData.json: otherSettings.fadeTime: expected a number from 0.01 to 10";
   const Case cases[] = {
-      {"a directory", "", {"resources/SettingsData.json: cannot be read (it is a directory)"}},
-      {"too large", huge + "{}", {"resources/SettingsData.json: cannot be read (larger than 4 MiB)"}},
+      {"a directory", "", {"resources/SettingsData.json: cannot be read (it is a directory)"}, true},
+      {"too large", huge + "{}", {"resources/SettingsData.json: cannot be read (larger than 4 MiB)"}, true},
       {"infinite as a float", R"({"otherSettings": {"fadeTime": 1e39}})", {fade}},
       {"near the largest double", R"({"otherSettings": {"fadeTime": 1e308}})", {fade}},
       {"beyond every double", R"({"otherSettings": {"fadeTime": 1e400}})",
-       {"resources/SettingsData.json: number overflow parsing '1e400'"}},
+       {"resources/SettingsData.json: number overflow parsing '1e400'"}, true},
       {"zero time", R"({"otherSettings": {"fadeTime": 0}})", {fade}},
       {"negative time", R"({"otherSettings": {"imageFadeInTime": -0.5}})",
        {"resources/SettingsData.json: otherSettings.imageFadeInTime: expected a number from 0.01 to 10"}},
@@ -93,9 +95,9 @@ TEST(ResourceLoader, EveryFaultInTheSettingsIsNamed) {
       {"a record that is not one", R"({"otherSettings": 3})",
        {"resources/SettingsData.json: otherSettings: expected an object"}},
       {"syntax error on a later line", "{\n  \"otherSettings\": {\n    \"fadeTime\": 0.5,,\n  }\n}",
-       {"resources/SettingsData.json: line 3, column 21: syntax error while parsing object key"}},
-      {"not an object", "[1, 2]", {"resources/SettingsData.json: expected a JSON object"}},
-      {"every fault, not only the first", R"({"otherSettings": {"fadeTime": "slow", "haptics": 3}})",
+       {"resources/SettingsData.json: line 3, column 21: syntax error while parsing object key"}, true},
+      {"not an object", "[1, 2]", {"resources/SettingsData.json: expected a JSON object"}, true},
+      {"every fault, not only the first", R"({"otherSettings": {"fadeTime": "slow", "haptics": 3, "timeDistance": 2}})",
        {fade, "resources/SettingsData.json: otherSettings.haptics: expected true or false"}},
       {"unknown multisampling", R"({"displaySettings": {"multisampling": "sometimes"}})",
        {"resources/SettingsData.json: displaySettings.multisampling: expected one of \"automatic\", \"on\", \"off\""}},
@@ -111,9 +113,36 @@ TEST(ResourceLoader, EveryFaultInTheSettingsIsNamed) {
     LogCapture log;
     EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), 1);
     for (const std::string& e : c.errors) EXPECT_TRUE(log.Contains(e)) << e << "\n" << log.Text(Log::Level::Error);
-    EXPECT_TRUE(log.Contains("resources/SettingsData.json: the settings defaults are used"));
-    EXPECT_EQ(Resources::Load<SettingsData>("SettingsData"), nullptr);
+    const SettingsData* read = Resources::Load<SettingsData>("SettingsData");
+    if (c.wholeFile) {
+      EXPECT_TRUE(log.Contains("resources/SettingsData.json: the settings defaults are used"));
+      EXPECT_EQ(read, nullptr);
+      continue;
+    }
+    EXPECT_TRUE(log.Contains("resources/SettingsData.json: the faulty fields keep their defaults, the rest is used"));
+    ASSERT_NE(read, nullptr);
+    const SettingsData defaults;
+    EXPECT_EQ(read->otherSettings.fadeTime, defaults.otherSettings.fadeTime);
+    EXPECT_EQ(read->otherSettings.imageFadeInTime, defaults.otherSettings.imageFadeInTime);
+    EXPECT_EQ(read->otherSettings.haptics, defaults.otherSettings.haptics);
+    EXPECT_EQ(read->loadSettings.loadingColor, defaults.loadSettings.loadingColor);
+    EXPECT_EQ(read->uiSettings.levelText, defaults.uiSettings.levelText);
+    EXPECT_EQ(read->displaySettings.multisampling, defaults.displaySettings.multisampling);
   }
+  Resources::Clear();
+}
+
+TEST(ResourceLoader, AFaultyFieldKeepsItsDefaultAndTheRestOfTheFileIsUsed) {
+  Resources::Clear();
+  TempDir dir;
+  dir.Write("SettingsData.json",
+            R"({"releaseSettings": {"buildType": "release"}, "otherSettings": {"fadeTime": 1e39, "timeDistance": 2}})");
+  EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), 1);
+  const SettingsData* read = Resources::Load<SettingsData>("SettingsData");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->otherSettings.fadeTime, SettingsData().otherSettings.fadeTime);
+  EXPECT_EQ(read->otherSettings.timeDistance, 2.0f);
+  EXPECT_EQ(read->releaseSettings.buildType, SettingsData::ReleaseSettings::BuildType::release);
   Resources::Clear();
 }
 
