@@ -34,7 +34,7 @@ play: release
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The tests and a headless run of the game under AddressSanitizer and
+# The tests and the game (headless, then drawn offscreen) under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the target (tests/sanitize/run).
 $(SANITIZE)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIRONROAD_WERROR=$(WERROR) \
