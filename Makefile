@@ -3,12 +3,13 @@
 BUILD    ?= build
 RELEASE  ?= build-release
 FUZZDIR  ?= build-fuzz
+SANITIZE ?= build-sanitize
 GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS     ?= $(shell nproc)
 WERROR   ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build release play test bench fuzz clean
+.PHONY: all deps build release play test sanitize bench fuzz clean
 
 all: build
 
@@ -33,6 +34,16 @@ play: release
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The tests and the game (headless, then drawn offscreen) under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report fails the target (tests/sanitize/run).
+$(SANITIZE)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIRONROAD_WERROR=$(WERROR) \
+	  -DIRONROAD_SANITIZE=ON -DIRONROAD_BENCH=OFF
+
+sanitize: deps $(SANITIZE)/CMakeCache.txt
+	cmake --build $(SANITIZE) -j $(JOBS)
+	tests/sanitize/run $(SANITIZE) $(JOBS)
+
 bench: deps
 	cmake -S . -B $(RELEASE)-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_TESTS=OFF
 	cmake --build $(RELEASE)-bench -j $(JOBS) --target ironroad_bench
@@ -49,4 +60,4 @@ fuzz: deps
 	  -dict=fuzz/nrbf.dict fuzz-corpus/nrbf
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) $(RELEASE)-bench $(FUZZDIR)
+	rm -rf $(BUILD) $(RELEASE) $(RELEASE)-bench $(FUZZDIR) $(SANITIZE)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,9 +55,12 @@ class Boot : public FrameworkFixture {
     for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry.path());
     SetUp();
   }
-  float SecondsUntilGame() {
+  // Steps until the game scene is active; eachFrame runs before every step, while
+  // the boot scene and everything in it are still there.
+  float SecondsUntilGame(const std::function<void()>& eachFrame = nullptr) {
     float t = 0;
     while (engine->scenes().activeScene().buildIndex() != 1 && t < 10.0f) {
+      if (eachFrame) eachFrame();
       engine->Step(1.0f / 60.0f);
       t += 1.0f / 60.0f;
     }
@@ -129,9 +133,15 @@ TEST_F(Boot, AsyncLoaderStillReachesTheGameWhenEverythingIsReleasedDuringTheFade
   UseSettings(SettingsData::LoadSettings::LoadingType::async, SettingsData::LoadSettings::LoadingStyle::black);
   withBar = true;
   engine->scenes().LoadScene(0);
-  EXPECT_LT(SecondsUntilGame(), 1.0f);
+  // The bar goes with the boot scene, so it is watched on every frame before the switch.
+  float mostFill = 0.0f;
+  EXPECT_LT(SecondsUntilGame([&] {
+              if (bar != nullptr) mostFill = std::max(mostFill, bar->fillAmount());
+            }),
+            1.0f);
   EXPECT_EQ(gameLoads, 1);
-  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f);  // the black style never moves the bar
+  EXPECT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(mostFill, 0.0f);  // the black style never moves the bar
 }
 
 TEST_F(Boot, LoadingBarCases) {

@@ -33,8 +33,8 @@ class Hooked : public Behaviour {
 }  // namespace
 
 TEST(Lifecycle, HooksOfOneFrameRunInOrder) {
+  Journal j;  // outlives the engine, whose shutdown still notes hooks into it
   Engine engine;
-  Journal j;
   Entity& e = engine.CreateEntity("a");
   e.Add<Recorder>(j, "a", true);
   EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable"}));  // at once, on attachment
@@ -55,8 +55,8 @@ TEST(Lifecycle, HooksOfOneFrameRunInOrder) {
 }
 
 TEST(Lifecycle, TemplateWakesOnlyAfterTheWholeTreeIsBuilt) {
+  Journal j;  // outlives the engine, whose shutdown still notes hooks into it
   Engine engine;
-  Journal j;
   Template t{"car", [&](Entity& root) {
                root.Add<Recorder>(j, "root");
                j.push_back("built root");
@@ -76,8 +76,8 @@ TEST(Lifecycle, TemplateWakesOnlyAfterTheWholeTreeIsBuilt) {
 }
 
 TEST(Lifecycle, ActivationPropagatesThroughTheHierarchy) {
+  Journal j;  // outlives the engine, whose shutdown still notes hooks into it
   Engine engine;
-  Journal j;
   Entity& root = engine.CreateEntity("root");
   Entity& mid = engine.CreateEntity("mid", &root.node());
   Entity& leaf = engine.CreateEntity("leaf", &mid.node());
@@ -110,8 +110,8 @@ TEST(Lifecycle, ActivationPropagatesThroughTheHierarchy) {
 }
 
 TEST(Lifecycle, DisabledBehaviourGetsNoFrameHooksAndStartsWhenEnabled) {
+  Journal j;  // outlives the engine, whose shutdown still notes hooks into it
   Engine engine;
-  Journal j;
   Entity& e = engine.CreateEntity("e");
   e.SetActive(false);
   auto& r = e.Add<Recorder>(j, "r", true);
@@ -127,8 +127,8 @@ TEST(Lifecycle, DisabledBehaviourGetsNoFrameHooksAndStartsWhenEnabled) {
 }
 
 TEST(Lifecycle, LoopIsSafeAgainstAdditionsAndRemovalsDuringUpdate) {
+  Journal j;  // outlives the engine, whose shutdown still notes hooks into it
   Engine engine;
-  Journal j;
   Entity& a = engine.CreateEntity("a");
   Entity& b = engine.CreateEntity("b");
   Entity& c = engine.CreateEntity("c");
@@ -155,8 +155,8 @@ TEST(Lifecycle, LoopIsSafeAgainstAdditionsAndRemovalsDuringUpdate) {
 }
 
 TEST(Lifecycle, DestroyReachesChildrenAndWeakHandlesSeeIt) {
+  Journal j;  // outlives the engine, whose shutdown still notes hooks into it
   Engine engine;
-  Journal j;
   Entity& root = engine.CreateEntity("root");
   Entity& child = engine.CreateEntity("child", &root.node());
   root.Add<Recorder>(j, "root");

@@ -13,8 +13,8 @@
 namespace {
 
 struct SceneFixture : ::testing::Test {
+  std::vector<std::string> journal;  // outlives the engine, whose shutdown still notes hooks into it
   Engine engine;
-  std::vector<std::string> journal;
   void SetUp() override {
     engine.scenes().Register(0, "Boot", [this](Scene& s) { s.CreateEntity("boot").Add<Recorder>(journal, "boot"); });
     engine.scenes().Register(1, "Game", [this](Scene& s) { s.CreateEntity("game").Add<Recorder>(journal, "game"); });
