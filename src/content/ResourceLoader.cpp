@@ -154,30 +154,24 @@ class Loader {
  private:
   static std::string Shown(const std::string& relative) { return "resources/" + relative; }
 
-  void Settings() {
-    const std::string shown = Shown("SettingsData.json");
-    DataValue doc;
-    if (session_.Read(dir_ / "SettingsData.json", shown, doc) != DataSession::ReadResult::ok) {
-      if (session_.IsFaulty(shown)) Log::Error(shown + ": the settings defaults are used");
-      return;
-    }
-    auto settings = std::make_shared<SettingsData>();
-    session_.Apply(doc, SettingsFields(), settings.get());
-    if (session_.IsFaulty(shown)) Log::Error(shown + ": the faulty fields keep their defaults, the rest is used");
-    Register("SettingsData", std::move(settings));
-  }
+  void Settings() { Asset<SettingsData>("SettingsData", SettingsFields(), "settings"); }
+  void Services() { Asset<ServiceSettings>("ServiceSettings", ServiceFields(), "service"); }
 
-  void Services() {
-    const std::string shown = Shown("ServiceSettings.json");
+  // A data asset of one file, registered under its name: a faulty field keeps its
+  // default and the rest is used; a file that cannot be read leaves the asset out
+  // (the game makes a new one with the defaults).
+  template <class T>
+  void Asset(const std::string& name, const FieldTable<T>& fields, const char* what) {
+    const std::string shown = Shown(name + ".json");
     DataValue doc;
-    if (session_.Read(dir_ / "ServiceSettings.json", shown, doc) != DataSession::ReadResult::ok) {
-      if (session_.IsFaulty(shown)) Log::Error(shown + ": the service defaults are used");
+    if (session_.Read(dir_ / (name + ".json"), shown, doc) != DataSession::ReadResult::ok) {
+      if (session_.IsFaulty(shown)) Log::Error(shown + ": the " + what + " defaults are used");
       return;
     }
-    auto services = std::make_shared<ServiceSettings>();
-    session_.Apply(doc, ServiceFields(), services.get());
+    auto asset = std::make_shared<T>();
+    session_.Apply(doc, fields, asset.get());
     if (session_.IsFaulty(shown)) Log::Error(shown + ": the faulty fields keep their defaults, the rest is used");
-    Register("ServiceSettings", std::move(services));
+    Register(name, std::move(asset));
   }
 
   // Reads one entity-tree file; null when it cannot be used at all.
