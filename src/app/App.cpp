@@ -28,9 +28,9 @@ constexpr int kExitUsage = 2;
 
 void Say(const std::string& line) { std::fprintf(stderr, "ironroad: %s\n", line.c_str()); }
 
-// The game's data and the data directory, shared by every mode. Returns an exit
-// code, or -1 to go on.
-int PrepareData(const AppOptions& o, const char* executable) {
+// Where the game's data is, and the data directory, shared by every mode.
+// Returns an exit code, or -1 to go on.
+int PrepareData(const AppOptions& o, const char* executable, std::string& resourcesOut) {
   std::string resources = o.resourcesDirectory;
   if (!resources.empty()) {
     std::error_code ec;
@@ -41,10 +41,7 @@ int PrepareData(const AppOptions& o, const char* executable) {
   } else {
     resources = ResourceLoader::DefaultDirectory(executable);
   }
-  if (!resources.empty() && ResourceLoader::LoadAll(resources) > 0) {
-    Say("the game's data in " + resources + " is malformed (see the lines above)");
-    return kExitData;
-  }
+  resourcesOut = resources;
   DataDirectory data = DataDirectory::Open(o.dataDirectory);
   if (!data.ok()) {
     Say(data.error());
@@ -53,12 +50,23 @@ int PrepareData(const AppOptions& o, const char* executable) {
   return -1;
 }
 
+// Registers the game's data as the engine's resources. Returns an exit code, or
+// -1 to go on.
+int LoadContent(const std::string& resources) {
+  if (!resources.empty() && ResourceLoader::LoadAll(resources) > 0) {
+    Say("the game's data in " + resources + " is malformed (see the lines above)");
+    return kExitData;
+  }
+  return -1;
+}
+
 const char* kNoDrawingHint = "run with --headless (no drawing), or --frames N --screenshot FILE (drawn offscreen)";
 
-int Play(const AppOptions& o, const char* version) {
+int Play(const AppOptions& o, const char* version, const std::string& resources) {
   if (o.headless) {
     Screen::SetSize(o.width, o.height);
     Engine engine;
+    if (int code = LoadContent(resources); code >= 0) return code;
     EngineSetup::Install(engine, o.testScene, o.dataDirectory);
     const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600);
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
@@ -67,14 +75,17 @@ int Play(const AppOptions& o, const char* version) {
 
   if (!o.screenshotPath.empty()) {
     std::string error;
-    // Made before the engine and destroyed after it: the renderer's GL objects go first.
-    std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&error);
+    // Declared before the engine so it is destroyed after it: the renderer's GL
+    // objects go first. Made once the game's data has loaded.
+    std::unique_ptr<GlContext> context;
+    Engine engine;
+    if (int code = LoadContent(resources); code >= 0) return code;
+    context = GlContext::CreateOffscreen(&error);
     if (context == nullptr) {
       Say("no OpenGL 3.3 for a screenshot: " + error + "; run with --headless to play without drawing");
       return kExitUsage;
     }
     Screen::SetSize(o.width, o.height);
-    Engine engine;
     EngineSetup::Install(engine, o.testScene, o.dataDirectory);
     const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
     if (!r.ok) {
@@ -91,13 +102,16 @@ int Play(const AppOptions& o, const char* version) {
   settings.title = std::string("Ironroad ") + version;
   if (o.testScene) settings.title += " - renderer test scene";
   std::string error;
-  std::unique_ptr<Window> window = Window::Create(settings, &error);
+  // As the offscreen context above: outlives the engine, made after the data.
+  std::unique_ptr<Window> window;
+  Engine engine;
+  if (int code = LoadContent(resources); code >= 0) return code;
+  window = Window::Create(settings, &error);
   if (window == nullptr) {
     Say("cannot show the game: " + error + "; " + kNoDrawingHint);
     return kExitUsage;
   }
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-  Engine engine;
   EngineSetup::Install(engine, o.testScene, o.dataDirectory);
   RenderSystem::Install(engine);
   WindowLoop::Run(engine, *window, o.frames);
@@ -126,6 +140,7 @@ int RunApp(int argc, char** argv, const char* version) {
       break;
   }
   if (o.seed) Random::Seed(*o.seed);
-  if (int code = PrepareData(o, argc > 0 ? argv[0] : "ironroad"); code >= 0) return code;
-  return Play(o, version);
+  std::string resources;
+  if (int code = PrepareData(o, argc > 0 ? argv[0] : "ironroad", resources); code >= 0) return code;
+  return Play(o, version, resources);
 }

@@ -87,7 +87,7 @@ void BuildPanels(Scene& scene) {
   // The garage menu: start, settings and (in development builds) the developer panel.
   Entity& menu = Panel(ui, canvas, PanelType::menu);
   ui.Button(menu, "StartButton", Place::At({0.5f, 0.12f}, {0, 0}, {360, 120}), "START", kGreen,
-            [] { if (GameManager::instance != nullptr) GameManager::instance->Play(); });
+            [] { if (GameManager* game = GameManager::instance.get()) game->Play(); });
   ui.Button(menu, "SettingsButton", Place::At({1, 1}, {-70, -150}, {96, 96}), "", kGrey,
             [manager] { manager()->SettingsPanel(); });
   ui.Label(*menu.FindChild("SettingsButton"), "Gear", Place::Fill(), "\xe2\x9a\x99", 54);  // ⚙

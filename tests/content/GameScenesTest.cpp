@@ -56,7 +56,7 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
   ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
   Frames(3);
 
-  PanelManager* panels = PanelManager::manager;
+  PanelManager* panels = PanelManager::manager.get();
   ASSERT_NE(panels, nullptr);
   auto shown = [&](PanelType t) {
     for (PanelTypeHolder* h : panels->allPanels())
@@ -74,7 +74,7 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
   FadeScript::StartFade(false, nullptr);
   Tap(ScreenCentre("StartButton"));
   EXPECT_FALSE(SA::IsGame());
-  StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; });
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
   Tap(ScreenCentre("StartButton"));
   EXPECT_TRUE(SA::IsGame());
   EXPECT_TRUE(shown(PanelType::game));
@@ -86,14 +86,14 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
 TEST_F(GameScenes, ResultButtonsReloadTheGameScene) {
   engine->scenes().LoadScene(0);
   ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
-  StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; });
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
   GameManager::instance->Play();
   GameManager::instance->Win();
   Frames(1);
   EXPECT_EQ(engine->Find("Result")->Get<TextLabel>()->text(), "LEVEL 1 COMPLETED!");
-  GameManager* before = GameManager::instance;
+  GameManager* before = GameManager::instance.get();
   Tap(ScreenCentre("NextButton"));
-  ASSERT_TRUE(StepUntil([&] { return GameManager::instance != nullptr && GameManager::instance != before; }, 3.0f));
+  ASSERT_TRUE(StepUntil([&] { return GameManager::instance.exists() && GameManager::instance.get() != before; }, 3.0f));
   Frames(2);
   EXPECT_EQ(engine->Find("Level")->Get<TextLabel>()->text(), "LEVEL 2");
   EXPECT_EQ(SA::onStart.listenerCount(), 1u);  // the old scene's handlers are gone

@@ -3,6 +3,7 @@
 #include "content/ResourceLoader.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "support/TempDir.h"
 
@@ -27,7 +28,7 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Resources::Clear();
+    Engine engine;  // its resources start empty
     TempDir dir;
     if (c.json != nullptr) dir.Write("SettingsData.json", c.json);
     LogCapture log;
@@ -45,14 +46,12 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
       EXPECT_TRUE(s->loadSettings.loadSaveData);  // absent fields keep their defaults
     }
   }
-  Resources::Clear();
 }
 
 TEST(ResourceLoader, ShippedResourcesAreWellFormed) {
-  Resources::Clear();
+  Engine engine;
   EXPECT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
   ASSERT_NE(Resources::Load<SettingsData>("SettingsData"), nullptr);
   EXPECT_EQ(Resources::Load<SettingsData>("SettingsData")->loadSettings.loadingStyle,
             SettingsData::LoadSettings::LoadingStyle::loadingScreen);
-  Resources::Clear();
 }

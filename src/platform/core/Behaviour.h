@@ -74,6 +74,7 @@ class Behaviour : public Object {
   bool startQueued_ = false;
   bool live_ = false;  // between an OnEnable and its OnDisable
   bool destroyQueued_ = false;
+  bool holdsSingleton_ = false;  // registered in a SceneSingleton
   size_t slot_ = 0;  // index in the engine's behaviour list
   std::vector<Subscription> subscriptions_;
 };

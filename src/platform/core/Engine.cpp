@@ -10,18 +10,43 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 
-Engine* Engine::current_ = nullptr;
+Engine* Engine::newest_ = nullptr;
+Engine* Engine::stepping_ = nullptr;
+
+namespace {
+
+// Makes an engine current for a Step or a teardown, and restores the outer one.
+class CurrentFor {
+ public:
+  CurrentFor(Engine*& slot, Engine* engine) : slot_(slot), outer_(slot) { slot_ = engine; }
+  ~CurrentFor() { slot_ = outer_; }
+  CurrentFor(const CurrentFor&) = delete;
+  CurrentFor& operator=(const CurrentFor&) = delete;
+
+ private:
+  Engine*& slot_;
+  Engine* outer_;
+};
+
+struct SingletonBox final : engine_local::Box {
+  Behaviour* owner = nullptr;
+  void* object = nullptr;
+};
+
+}  // namespace
 
 Engine::Engine() : scenes_(*this) {
-  assert(current_ == nullptr && "Only one Engine may exist at a time: destroy the previous one first");
-  current_ = this;
+  older_ = newest_;
+  newest_ = this;
   behaviours_.reserve(1024);
   owned_.reserve(1024);
   routines_.reserve(256);
 }
 
 Engine::~Engine() {
-  // Tear everything down with its hooks, as a quitting app does.
+  // Tear everything down with its hooks, as a quitting app does; the hooks see
+  // this engine as the current one.
+  CurrentFor current(stepping_, this);
   for (size_t i = 0; i < owned_.size(); ++i)
     if (owned_[i] != nullptr && owned_[i]->node().parent() == nullptr) DestroyTree(*owned_[i]);
   for (size_t i = 0; i < routines_.size(); ++i)
@@ -30,15 +55,64 @@ Engine::~Engine() {
   graveyard_.clear();
   behaviourGraveyard_.clear();
   owned_.clear();
-  if (current_ == this) current_ = nullptr;
+  locals_.clear();
+  // Out of the list of live engines, wherever it stands in it.
+  for (Engine** e = &newest_; *e != nullptr; e = &(*e)->older_)
+    if (*e == this) {
+      *e = older_;
+      break;
+    }
 }
 
 Engine& Engine::Get() {
-  if (current_ == nullptr) {
-    std::fputs("ironroad: no Engine exists; create one before using the scene, clock or services\n", stderr);
+  Engine* e = Current();
+  if (e == nullptr) {
+    std::fputs("ironroad: no Engine exists; create one before using the scene, clock, resources or services\n",
+               stderr);
     std::abort();
   }
-  return *current_;
+  return *e;
+}
+
+// ---- engine-local values ----------------------------------------------------
+
+std::unique_ptr<engine_local::Box>& Engine::LocalBox(size_t slot) {
+  if (slot >= locals_.size()) locals_.resize(slot + 1);
+  return locals_[slot];
+}
+
+void* Engine::SingletonAt(size_t slot) {
+  if (slot >= locals_.size() || !locals_[slot]) return nullptr;
+  return static_cast<SingletonBox&>(*locals_[slot]).object;
+}
+
+bool Engine::ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName) {
+  std::unique_ptr<engine_local::Box>& box = LocalBox(slot);
+  if (!box) {
+    box = std::make_unique<SingletonBox>();
+    singletonSlots_.push_back(slot);
+  }
+  auto& entry = static_cast<SingletonBox&>(*box);
+  if (entry.owner == &owner) return true;
+  if (entry.owner != nullptr) {
+    Log::Error(std::string("A second ") + typeName + " (on " + owner.entity().name() + ") while the one on " +
+               entry.owner->entity().name() + " lives: the first stays; keep one " + typeName + " per scene");
+    return false;
+  }
+  entry.owner = &owner;
+  entry.object = object;
+  owner.holdsSingleton_ = true;
+  return true;
+}
+
+void Engine::ReleaseSingletons(const Behaviour& owner) {
+  for (size_t slot : singletonSlots_) {
+    auto& entry = static_cast<SingletonBox&>(*locals_[slot]);
+    if (entry.owner == &owner) {
+      entry.owner = nullptr;
+      entry.object = nullptr;
+    }
+  }
 }
 
 // ---- entities -------------------------------------------------------------
@@ -204,6 +278,7 @@ void Engine::DestroyImmediate(Entity& entity) {
 void Engine::Retire(Behaviour& b) {
   StopRoutines(b);
   b.subscriptions_.clear();
+  if (b.holdsSingleton_) ReleaseSingletons(b);
   if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
   if (b.startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
   b.Expire();
@@ -302,6 +377,7 @@ void ForEachRunning(std::vector<Behaviour*>& list, Fn&& fn) {
 }  // namespace
 
 void Engine::Step(float unscaledDeltaSeconds) {
+  CurrentFor current(stepping_, this);
   float dt = std::clamp(unscaledDeltaSeconds, 0.0f, Time::kMaximumDeltaTime);
   clock_.unscaledDeltaTime = dt;
   clock_.deltaTime = dt * clock_.timeScale;

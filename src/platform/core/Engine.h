@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Subsystem.h"
@@ -16,9 +17,18 @@ class Node;
 class Scene;
 struct Template;
 
-// The engine: owns every entity, the scenes, the clock, the routines and the
-// subsystems, and runs one frame per Step. One Engine exists at a time; the
-// static facades (Time, Physics, Input …) reach it through Engine::Get().
+// The engine: owns every entity, the scenes, the clock, the routines, the
+// subsystems and every engine-local value (the registries of cameras,
+// renderers, emitters, lines and interface roots, the resources, the scene
+// singletons: see EngineLocal.h, SceneSingleton.h), and runs one frame per Step.
+//
+// Behaviours reach their engine through their entity. Static entry points that
+// have no entity at hand (Time, Physics, Resources, Camera::main, the
+// singletons …) use the current engine: the one whose Step (or teardown) is
+// running, else the newest engine alive. An app has one engine, so that is
+// simply the engine; tests may make several, one after the other or side by
+// side, and each starts clean. Code that drives an engine which is not the
+// newest from outside its Step names it explicitly (EngineLocal::in).
 //
 // One frame, in order:
 //   1. a requested scene load happens; new behaviours get Start before their
@@ -35,8 +45,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine; Get stops the process with a message when there is none.
   static Engine& Get();
-  static Engine* Current() { return current_; }
+  static Engine* Current() { return stepping_ != nullptr ? stepping_ : newest_; }
 
   // Runs one frame of unscaledDeltaSeconds real time (capped at 1/3 s).
   void Step(float unscaledDeltaSeconds);
@@ -108,6 +119,11 @@ class Engine {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
 
+  // Engine-local storage behind EngineLocal and SceneSingleton.
+  std::unique_ptr<engine_local::Box>& LocalBox(size_t slot);
+  void* SingletonAt(size_t slot);
+  bool ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName);
+
   // Routines (see Routine.h); used by Behaviour.
   RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle handle);
   void StopRoutine(RoutineHandle handle);
@@ -148,7 +164,18 @@ class Engine {
   uint32_t Register(Behaviour& owner, Routine::Handle handle);
   void Resume(Routine::Handle handle);
 
-  static Engine* current_;
+  void ReleaseSingletons(const Behaviour& owner);
+
+  // The newest engine alive; each remembers the one that was newest before it.
+  static Engine* newest_;
+  // The engine whose Step or teardown is running (innermost), if any.
+  static Engine* stepping_;
+  Engine* older_ = nullptr;
+
+  // Engine-local values by slot; the singleton slots among them, for clearing.
+  // Declared first, so they outlive everything a teardown hook could touch.
+  std::vector<std::unique_ptr<engine_local::Box>> locals_;
+  std::vector<size_t> singletonSlots_;
 
   Clock clock_;
   SceneManager scenes_;
