@@ -18,8 +18,8 @@
 #include "platform/math/Random.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/window/Window.h"
 
 namespace {
 
