@@ -67,7 +67,7 @@ int Play(const AppOptions& o, const char* version, const std::string& resources)
     Screen::SetSize(o.width, o.height);
     Engine engine;
     if (int code = LoadContent(resources); code >= 0) return code;
-    EngineSetup::Install(engine, o.testScene, o.dataDirectory);
+    EngineSetup::Install(engine, o.dataDirectory);
     const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600);
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
     return 0;
@@ -86,7 +86,7 @@ int Play(const AppOptions& o, const char* version, const std::string& resources)
       return kExitUsage;
     }
     Screen::SetSize(o.width, o.height);
-    EngineSetup::Install(engine, o.testScene, o.dataDirectory);
+    EngineSetup::Install(engine, o.dataDirectory);
     const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
     if (!r.ok) {
       Say(r.message);
@@ -100,7 +100,6 @@ int Play(const AppOptions& o, const char* version, const std::string& resources)
   settings.width = o.width;
   settings.height = o.height;
   settings.title = std::string("Ironroad ") + version;
-  if (o.testScene) settings.title += " - renderer test scene";
   std::string error;
   // As the offscreen context above: outlives the engine, made after the data.
   std::unique_ptr<Window> window;
@@ -112,7 +111,7 @@ int Play(const AppOptions& o, const char* version, const std::string& resources)
     return kExitUsage;
   }
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-  EngineSetup::Install(engine, o.testScene, o.dataDirectory);
+  EngineSetup::Install(engine, o.dataDirectory);
   RenderSystem::Install(engine);
   WindowLoop::Run(engine, *window, o.frames);
   return 0;

@@ -118,9 +118,6 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     } else if (name == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshotPath = v;
-    } else if (name == "--test-scene") {
-      if (!flag()) return fail("--test-scene takes no value");
-      o.testScene = true;
     } else if (word.starts_with("-")) {
       return fail("unknown option " + Quoted(name));
     } else if (command != nullptr) {
@@ -162,7 +159,6 @@ std::string CommandLine::Usage() {
       "                      (600 frames unless --frames says otherwise)\n"
       "  --frames N          stop after N frames\n"
       "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
-      "  --test-scene        show the renderer's own test scene instead of the game\n"
       "\n"
       "Exit codes: 0 done, 1 the game's data could not be loaded, 2 a bad command line or no\n"
       "display / no OpenGL 3.3.\n";

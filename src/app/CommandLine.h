@@ -21,7 +21,6 @@ struct AppOptions {
   bool headless = false;           // --headless: no window, no GL, fixed 1/60 s steps
   int64_t frames = 0;              // --frames; 0: until the window closes (600 headless)
   std::string screenshotPath;      // --screenshot; needs --frames
-  bool testScene = false;          // --test-scene: the renderer's own scene instead of the game
   // The words after a tool's command word (`save show FILE`), for the tool to parse.
   std::vector<std::string_view> toolArguments;
 };

@@ -79,7 +79,7 @@ TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
   TempDir dir;
   const std::string png = dir.str() + "/shot.png";
   const BinaryRun r =
-      RunBinary("--test-scene --size 90x160 --frames 3 --screenshot " + png + " --data-dir " + dir.str() + "/data");
+      RunBinary("--size 90x160 --frames 240 --screenshot " + png + " --data-dir " + dir.str() + "/data");
   if (r.code == 2 && r.output.find("no OpenGL") != std::string::npos)
     GTEST_SKIP() << "no GL context could be made here: " << r.output;
   ASSERT_EQ(r.code, 0) << r.output;
@@ -88,7 +88,8 @@ TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
   ASSERT_TRUE(PngFile::Read(png, w, h, rgba));
   EXPECT_EQ(w, 90);
   EXPECT_EQ(h, 160);
-  // A drawn scene, not a cleared screen: many distinct colours.
+  // The game scene after its fade-in, not a cleared or black screen: many
+  // distinct colours (road, verge, trees, the HUD's text).
   std::vector<uint32_t> seen;
   for (size_t i = 0; i + 3 < rgba.size() && seen.size() < 64; i += 4 * 7) {
     const uint32_t c = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
@@ -101,7 +102,7 @@ TEST(IronroadBinary, TheWindowLoopRunsItsFramesUnderAVirtualDisplay) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   TempDir dir;
   const std::string command = "xvfb-run -a -s '-screen 0 600x900x24' " + std::string(IRONROAD_BINARY) +
-                              " --test-scene --frames 20 --data-dir " + dir.str() + " > " + dir.str() + "/out.txt 2>&1";
+                              " --frames 20 --data-dir " + dir.str() + " > " + dir.str() + "/out.txt 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(dir.path() / "out.txt");
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
