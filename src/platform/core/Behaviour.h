@@ -65,7 +65,7 @@ class Behaviour : public Object {
  private:
   friend class Engine;
   friend class Entity;
-  friend class PhysicsWorld;
+  friend class TriggerTracker;
 
   Entity* entity_ = nullptr;
   bool enabled_ = true;

@@ -28,9 +28,9 @@ struct RaycastHit;
 //      (Node::poseVersion) follow it; kinematic bodies carry their motion;
 //   2. the simulation advances by the fixed time step;
 //   3. poses out: every awake dynamic body writes its pose to its node;
-//   4. triggers: each trigger is tested against the query world (touching
-//      counts; colliders of its own entity do not); a pair that overlaps now and
-//      did not after the last step is an enter. A pair of colliders that have
+//   4. triggers (the bookkeeping is TriggerTracker's): each trigger is tested
+//      against the query world (touching counts; colliders of its own entity do
+//      not); a pair that overlaps now and did not after the last step is an enter. A pair of colliders that have
 //      not moved since the last step keeps its last answer without a new test.
 //      Enters are dispatched in the order of the pair's collider serials (lower
 //      first): every live behaviour of the lower-serial collider's entity hears
@@ -84,7 +84,6 @@ class PhysicsWorld final : public Subsystem {
   void SetBodyVelocity(PhysicsBody& body, Vec3 velocity, Vec3 angularVelocity);
   void PushBody(PhysicsBody& body, Vec3 force, bool impulse);
 
-  void DispatchEnters();
   static void SetAttachedBody(Collider& collider, PhysicsBody* body);
 
   static PhysicsWorld* current_;
