@@ -40,7 +40,6 @@ Engine::Engine() : scenes_(*this) {
   newest_ = this;
   behaviours_.reserve(1024);
   owned_.reserve(1024);
-  routines_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -49,8 +48,7 @@ Engine::~Engine() {
   CurrentFor current(stepping_, this);
   for (size_t i = 0; i < owned_.size(); ++i)
     if (owned_[i] != nullptr && owned_[i]->node().parent() == nullptr) DestroyTree(*owned_[i]);
-  for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].handle) FinishRoutine(i);
+  routines_.FinishAll();
   subsystems_.clear();
   graveyard_.clear();
   behaviourGraveyard_.clear();
@@ -412,7 +410,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
   ForEachRunning(behaviours_, [](Behaviour& b) {
     if (b.live_ && b.started_) b.Update();
   });
-  ResumeRoutines();
+  routines_.ResumeReady(clock_.frameCount, clock_.time, clock_.unscaledTime);
 
   // 5. LateUpdate, drawing, destroys
   ForEachRunning(behaviours_, [](Behaviour& b) {
@@ -424,105 +422,6 @@ void Engine::Step(float unscaledDeltaSeconds) {
 
 // ---- routines -------------------------------------------------------------
 
-uint32_t Engine::Register(Behaviour& owner, Routine::Handle handle) {
-  uint32_t id = ++nextRoutineId_;
-  if (id == 0) id = ++nextRoutineId_;  // 0 means "none"
-  handle.promise().owner = &owner;
-  handle.promise().id = id;
-  routines_.push_back({handle, &owner, id});
-  return id;
-}
-
-void Engine::Resume(Routine::Handle handle) {
-  auto& p = handle.promise();
-  p.running = true;
-  p.wait = Routine::promise_type::Wait::Ready;
-  handle.resume();
-  p.running = false;
-}
-
-size_t Engine::RoutineIndex(uint32_t id) const {
-  for (size_t i = routines_.size(); i-- > 0;)
-    if (routines_[i].id == id && routines_[i].handle) return i;
-  return routines_.size();
-}
-
-RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine::Handle handle) {
-  if (!owner.alive() || !owner.entity().activeInHierarchy()) {
-    // Like a routine on an inactive entity elsewhere: it never runs.
-    Log::Warning("A routine cannot start on the inactive entity " + owner.entity().name());
-    handle.destroy();
-    return {};
-  }
-  uint32_t id = Register(owner, handle);
-  Resume(handle);
-  if (handle.done() || handle.promise().killed) {
-    FinishRoutine(RoutineIndex(id));
-    return {};
-  }
-  return {id};
-}
-
-void Engine::FinishRoutine(size_t index) {
-  if (index >= routines_.size() || !routines_[index].handle) return;
-  Routine::Handle h = routines_[index].handle;
-  routines_[index].handle = nullptr;
-  Routine::Handle parent = h.promise().parent;
-  // Children of this routine carry on alone.
-  for (auto& slot : routines_)
-    if (slot.handle && slot.handle.promise().parent == h) slot.handle.promise().parent = nullptr;
-  h.destroy();
-  if (parent) parent.promise().wait = Routine::promise_type::Wait::Ready;
-}
-
-void Engine::KillRoutine(size_t index) {
-  if (index >= routines_.size() || !routines_[index].handle) return;
-  auto& p = routines_[index].handle.promise();
-  if (p.running)
-    p.killed = true;  // it is on the stack: finish it when it next suspends
-  else
-    FinishRoutine(index);
-}
-
-void Engine::StopRoutine(RoutineHandle handle) {
-  if (handle) KillRoutine(RoutineIndex(handle.id));
-}
-
-void Engine::StopRoutines(const Behaviour& owner) {
-  for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].handle && routines_[i].owner == &owner) KillRoutine(i);
-}
-
-bool Engine::RoutineReady(const Routine::promise_type& p) const {
-  using Wait = Routine::promise_type::Wait;
-  if (p.wait == Wait::Ready) return true;
-  if (clock_.frameCount <= p.suspendedFrame) return false;  // never twice in one frame
-  switch (p.wait) {
-    case Wait::NextFrame: return true;
-    case Wait::GameTime: return clock_.time >= p.until;
-    case Wait::RealTime: return clock_.unscaledTime >= p.until;
-    case Wait::Until: return !p.predicate || p.predicate();
-    case Wait::Child: return false;
-    case Wait::Ready: return true;
-  }
-  return false;
-}
-
-void Engine::ResumeRoutines() {
-  ++resumingDepth_;
-  size_t count = routines_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Routine::Handle h = routines_[i].handle;
-    if (!h) continue;
-    auto& p = h.promise();
-    if (p.killed) {
-      FinishRoutine(i);
-      continue;
-    }
-    if (!RoutineReady(p)) continue;
-    Resume(h);
-    if (h.done() || p.killed) FinishRoutine(i);
-  }
-  if (--resumingDepth_ == 0)
-    std::erase_if(routines_, [](const RoutineSlot& s) { return !s.handle; });
-}
+RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine::Handle handle) { return routines_.Start(owner, handle); }
+void Engine::StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
+void Engine::StopRoutines(const Behaviour& owner) { routines_.StopAll(owner); }

@@ -8,6 +8,7 @@
 
 #include "platform/core/EngineLocal.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Subsystem.h"
 
@@ -128,18 +129,12 @@ class Engine {
   RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle handle);
   void StopRoutine(RoutineHandle handle);
   void StopRoutines(const Behaviour& owner);
+  RoutineScheduler& routines() { return routines_; }
 
  private:
   friend class Behaviour;
   friend class Entity;
   friend class SceneManager;
-  friend class Routine;
-
-  struct RoutineSlot {
-    Routine::Handle handle;
-    Behaviour* owner;
-    uint32_t id;
-  };
 
   Entity& NewEntity(Scene* scene, std::string name, Node* parent);
   void RegisterBehaviour(Behaviour& behaviour);
@@ -156,13 +151,6 @@ class Engine {
   void Retire(Behaviour& behaviour);
   void SweepDestroyed();
   void UnloadScene(Scene& scene);
-  bool RoutineReady(const Routine::promise_type& p) const;
-  void ResumeRoutines();
-  void FinishRoutine(size_t index);
-  void KillRoutine(size_t index);
-  size_t RoutineIndex(uint32_t id) const;
-  uint32_t Register(Behaviour& owner, Routine::Handle handle);
-  void Resume(Routine::Handle handle);
 
   void ReleaseSingletons(const Behaviour& owner);
 
@@ -197,9 +185,7 @@ class Engine {
   int buildDepth_ = 0;
   bool needsSweep_ = false;
 
-  std::vector<RoutineSlot> routines_;
-  uint32_t nextRoutineId_ = 0;
-  int resumingDepth_ = 0;
+  RoutineScheduler routines_;
 };
 
 #include "platform/core/Entity.h"
