@@ -91,6 +91,7 @@ class Engine {
   T& AddSubsystem(std::unique_ptr<T> subsystem) {
     T& ref = *subsystem;
     subsystems_.push_back(std::move(subsystem));
+    static_cast<Subsystem&>(ref).Attached(*this);
     return ref;
   }
   template <class T>

@@ -12,6 +12,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -21,7 +23,6 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/TriggerTracker.h"
 
-PhysicsWorld* PhysicsWorld::current_ = nullptr;
 
 namespace {
 
@@ -592,9 +593,27 @@ struct PhysicsWorld::Impl {
 
 // ---- the world -------------------------------------------------------------
 
+namespace {
+
+// Each engine's world.
+EngineLocal<PhysicsWorld*> worldOf;
+
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return worldOf.in(engine); }
+
+PhysicsWorld* PhysicsWorld::current() {
+  Engine* engine = Engine::Current();
+  return engine != nullptr ? Of(*engine) : nullptr;
+}
+
+void PhysicsWorld::Attached(Engine& engine) {
+  assert(worldOf.in(engine) == nullptr && "An engine has one PhysicsWorld: add it once");
+  engine_ = &engine;
+  worldOf.in(engine) = this;
+}
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-  assert(current_ == nullptr && "Only one PhysicsWorld may exist at a time: add it once, to the one Engine");
-  current_ = this;
   impl_->gravity = gravity_;
   impl_->simWorld.setGravity(ToBt(gravity_));
   SetGround(groundEnabled_, groundHeight_);
@@ -618,7 +637,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (b->owner != nullptr) b->owner->proxy_ = nullptr;
   }
   if (w.groundInWorld) w.simWorld.removeCollisionObject(&w.ground);
-  if (current_ == this) current_ = nullptr;
+  if (engine_ != nullptr && worldOf.in(*engine_) == this) worldOf.in(*engine_) = nullptr;
 }
 
 void PhysicsWorld::SetAttachedBody(Collider& collider, PhysicsBody* body) { collider.attachedBody_ = body; }

@@ -9,6 +9,9 @@
 #include "platform/core/SceneSingleton.h"
 #include "platform/effects/Emitter.h"
 #include "platform/effects/LineRenderer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/InterfaceRoot.h"
 
@@ -109,6 +112,24 @@ TEST(Engine, EnginesSideBySideEachSeeTheirOwnWhileTheyStep) {
   newer.Step(0.02f);
   EXPECT_NE(newerCensus.seen.director, nullptr);
   EXPECT_EQ(newerCensus.seen.cameras, 0u);
+}
+
+TEST(Engine, EnginesSideBySideHaveTheirOwnPhysicsAndInput) {
+  Engine older;
+  PhysicsWorld& olderWorld = older.AddSubsystem(std::make_unique<PhysicsWorld>());
+  InputSystem& olderInput = InputSystem::Install(older);
+  Engine newer;
+  PhysicsWorld& newerWorld = newer.AddSubsystem(std::make_unique<PhysicsWorld>());
+  InputSystem& newerInput = InputSystem::Install(newer);
+
+  // A collider joins its own engine's world, whichever engine is current.
+  older.CreateEntity("rock").Add<Collider>(Collider::Sphere{{}, 1.0f}, false);
+  EXPECT_EQ(olderWorld.colliderCount(), 1);
+  EXPECT_EQ(newerWorld.colliderCount(), 0);
+  EXPECT_EQ(PhysicsWorld::Of(older), &olderWorld);
+  EXPECT_EQ(PhysicsWorld::current(), &newerWorld);
+  EXPECT_EQ(InputSystem::current(), &newerInput);
+  EXPECT_NE(&olderInput, &newerInput);
 }
 
 TEST(Engine, TeardownHooksSeeTheirOwnEngine) {
