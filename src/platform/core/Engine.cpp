@@ -15,7 +15,9 @@ Engine* Engine::stepping_ = nullptr;
 
 namespace {
 
-// Makes an engine current for a Step or a teardown, and restores the outer one.
+// Makes an engine current while it runs hooks (a Step, a behaviour waking,
+// enabling, disabling or being destroyed, a routine starting, the teardown)
+// and restores the outer one.
 class CurrentFor {
  public:
   CurrentFor(Engine*& slot, Engine* engine) : slot_(slot), outer_(slot) { slot_ = engine; }
@@ -190,6 +192,7 @@ void Engine::RegisterBehaviour(Behaviour& b) {
 
 void Engine::Wake(Behaviour& b) {
   if (b.awake_ || !b.alive()) return;
+  CurrentFor current(stepping_, this);
   b.awake_ = true;
   b.Awake();
   if (b.alive() && b.enabled_ && b.entity_->activeInHierarchy_ && !b.entity_->tearingDown_) Enable(b);
@@ -197,6 +200,7 @@ void Engine::Wake(Behaviour& b) {
 
 void Engine::Enable(Behaviour& b) {
   if (b.live_ || !b.alive()) return;
+  CurrentFor current(stepping_, this);
   b.live_ = true;
   if (!b.started_ && !b.startQueued_) {
     b.startQueued_ = true;
@@ -207,6 +211,7 @@ void Engine::Enable(Behaviour& b) {
 
 void Engine::Disable(Behaviour& b) {
   if (!b.live_) return;
+  CurrentFor current(stepping_, this);
   b.live_ = false;
   b.OnDisable();
 }
@@ -285,6 +290,7 @@ void Engine::Retire(Behaviour& b) {
 
 void Engine::DestroyImmediate(Behaviour& b) {
   if (!b.alive()) return;
+  CurrentFor current(stepping_, this);
   b.destroyQueued_ = true;
   Disable(b);
   if (b.awake_) b.OnDestroy();
@@ -299,6 +305,7 @@ void Engine::DestroyImmediate(Behaviour& b) {
 }
 
 void Engine::DestroyTree(Entity& root) {
+  CurrentFor current(stepping_, this);
   std::vector<Entity*> tree;
   std::vector<Node*> stack{&root.node()};
   while (!stack.empty()) {
@@ -422,6 +429,9 @@ void Engine::Step(float unscaledDeltaSeconds) {
 
 // ---- routines -------------------------------------------------------------
 
-RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine::Handle handle) { return routines_.Start(owner, handle); }
+RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine::Handle handle) {
+  CurrentFor current(stepping_, this);
+  return routines_.Start(owner, handle);
+}
 void Engine::StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
 void Engine::StopRoutines(const Behaviour& owner) { routines_.StopAll(owner); }

@@ -25,11 +25,13 @@ struct Template;
 //
 // Behaviours reach their engine through their entity. Static entry points that
 // have no entity at hand (Time, Physics, Resources, Camera::main, the
-// singletons …) use the current engine: the one whose Step (or teardown) is
-// running, else the newest engine alive. An app has one engine, so that is
-// simply the engine; tests may make several, one after the other or side by
-// side, and each starts clean. Code that drives an engine which is not the
-// newest from outside its Step names it explicitly (EngineLocal::in).
+// singletons …) use the current engine: the one running a behaviour's hook
+// (in its Step, or when a behaviour wakes, is enabled, disabled or destroyed,
+// or starts a routine, or in its teardown), else the newest engine alive. An
+// app has one engine, so that is simply the engine; tests may make several,
+// one after the other or side by side, and each starts clean. Code outside any
+// hook that works on an engine which is not the newest names it explicitly
+// (EngineLocal::in, PhysicsWorld::Of).
 //
 // One frame, in order:
 //   1. a requested scene load happens; new behaviours get Start before their
@@ -157,7 +159,7 @@ class Engine {
 
   // The newest engine alive; each remembers the one that was newest before it.
   static Engine* newest_;
-  // The engine whose Step or teardown is running (innermost), if any.
+  // The engine running hooks (innermost), if any.
   static Engine* stepping_;
   Engine* older_ = nullptr;
 

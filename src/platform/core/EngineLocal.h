@@ -18,13 +18,14 @@ class Engine;
 //   registry.in(entity().engine()).push_back(this);  // a given engine's value
 //
 // value() (and the operators) read the current engine (Engine::Current: the one
-// stepping, else the newest alive); code that has an entity at hand names its
-// engine with in(). There must be an engine: without one the process stops
+// running a hook, else the newest alive); code that has an entity at hand may
+// name its engine with in(). There must be an engine: without one the process stops
 // with a message saying to create it first.
 //
 // This is how the engine's own registries (cameras, renderers, emitters, lines,
-// interface roots, resources) and the framework's run state live in the engine
-// without the engine having to know their types.
+// interface roots, resources, the physics world, the render settings) and the
+// framework's run state live in the engine without the engine having to know
+// their types.
 namespace engine_local {
 
 struct Box {

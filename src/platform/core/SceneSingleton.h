@@ -24,7 +24,8 @@ class Behaviour;
 // that behaviour is destroyed, so nothing points into an unloaded scene. The
 // first one stays while it lives: a second one is refused with an error that
 // names the type (Set returns false). The storage is per engine, like an
-// EngineLocal: two engines never see each other's singletons.
+// EngineLocal: Set registers in the behaviour's own engine, get() and the
+// operators read the current engine's, and two engines never see each other's.
 //
 // Reading through -> or * when none exists is a programming fault: the process
 // stops with a message naming the type and the fix. get() and exists() are for

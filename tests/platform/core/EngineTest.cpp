@@ -40,9 +40,11 @@ struct Census {
 
 class CensusTaker : public Behaviour {
  public:
+  Census atAwake;
   Census seen;
 
  protected:
+  void Awake() override { atAwake = Census::Now(); }
   void Update() override { seen = Census::Now(); }
 };
 
@@ -84,7 +86,7 @@ TEST(Engine, ASecondEngineStartsWithNothingOfTheFirst) {
   EXPECT_EQ(c.director, nullptr);
 }
 
-TEST(Engine, EnginesSideBySideEachSeeTheirOwnWhileTheyStep) {
+TEST(Engine, EnginesSideBySideEachSeeTheirOwnInTheirHooks) {
   auto older = std::make_unique<Engine>();
   Populate(*older);
   CensusTaker& olderCensus = older->CreateEntity("census").Add<CensusTaker>();
@@ -95,6 +97,11 @@ TEST(Engine, EnginesSideBySideEachSeeTheirOwnWhileTheyStep) {
   EXPECT_FALSE(Director::scr.exists());
   CensusTaker& newerCensus = newer.CreateEntity("census").Add<CensusTaker>();
   newer.CreateEntity("second director").Add<Director>();  // no clash with the older engine's
+
+  // Hooks run outside a Step see their own engine too.
+  CensusTaker& lateComer = older->CreateEntity("late").Add<CensusTaker>();
+  EXPECT_EQ(lateComer.atAwake.cameras, 1u);
+  EXPECT_EQ(lateComer.atAwake.director, olderDirector);
 
   older->Step(0.02f);
   newer.Step(0.02f);
