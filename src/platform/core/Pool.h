@@ -35,7 +35,9 @@
 // construction:
 //   grow         the factory makes one more (that allocates); the first growth
 //                of the pool logs a warning that its capacity is too small;
-//   reuseOldest  the item taken longest ago is hidden and handed out again;
+//   reuseOldest  the item taken longest ago is hidden and handed out again
+//                (its first user loses it: IsInUse cannot tell the two apart,
+//                so such users let go of an item once it is hidden);
 //   refuse       Take returns nullptr; a warning is logged once per run of
 //                refusals (the next Return ends the run).
 // Once made, Take and Return touch only the pool's fixed arrays: no heap
