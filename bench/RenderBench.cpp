@@ -83,7 +83,12 @@ void Label(Engine& engine, Entity& root, int i) {
   r.SetSizeDelta({300, 50});
   r.SetAnchoredPosition({static_cast<float>((i % 2) * 340 - 170), static_cast<float>((i / 2) * 80 - 600)});
   auto& label = e.Add<TextLabel>();
-  label.SetText("-" + std::to_string(10 + i * 7) + " COINS " + std::to_string(i));
+  // Appended piece by piece: GCC 12 at -O3 warns (wrongly) about "-" + std::string.
+  std::string text = std::to_string(10 + i * 7);
+  text.insert(text.begin(), '-');
+  text += " COINS ";
+  text += std::to_string(i);
+  label.SetText(text);
   label.fontSize = 34;
   label.alignment = TextLabel::Alignment::MiddleCenter;
   e.Add<UiOutline>().effectColor = Rgba(0, 0, 0, 1);

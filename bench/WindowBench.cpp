@@ -11,18 +11,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "app/EngineSetup.h"
+#include "RendererTestScene.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -45,14 +45,14 @@ void BM_WindowFrame720x1280(benchmark::State& state) {
     return;
   }
   window->SetVSync(0);
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("ironroad-bench-" + std::to_string(::getpid()));
   std::vector<double> frameMs;
   {
     Screen::SetSize(window->drawableWidth(), window->drawableHeight());
     Engine engine;
     engine.vSyncCount = 0;
-    EngineSetup::Install(engine, true, data.string());
+    InputSystem::Install(engine);
+    RendererTestScene::Register(engine.scenes());
+    engine.scenes().LoadScene(0);
     RenderSystem::Install(engine);
     auto frame = [&] {
       window->PollEvents(nullptr);
@@ -70,8 +70,6 @@ void BM_WindowFrame720x1280(benchmark::State& state) {
       frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
   std::sort(frameMs.begin(), frameMs.end());
   auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * static_cast<double>(frameMs.size())))]; };
   state.counters["median_ms"] = at(0.5);

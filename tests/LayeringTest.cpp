@@ -1,9 +1,11 @@
 // Dependencies point one way: app -> content -> game -> platform. Third-party
-// headers stay inside platform (and JSON inside content) .cpp files.
+// headers stay inside platform (and JSON inside content) .cpp files. Inside the
+// game, each folder includes only the folders its part builds on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -14,6 +16,35 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::set<std::string> kGame = {"framework", "gameflow", "geometry", "garage", "convoy", "combat", "presentation", "ui"};
+
+// Which game folders each game folder may include, besides platform/ and itself.
+// Some edges run both ways on purpose:
+// - framework <-> ui: the run state opens and closes panels (PanelManager), and
+//   the panels' buttons start runs and reload scenes through SA.
+// - framework <-> gameflow: SA.PlayHaptic honours the game manager's haptic gate
+//   (GameManager::canPlayHaptic), and the game manager runs the run through SA.
+// - garage, convoy, combat and gameflow form one knot: the grid restores and
+//   hands cars to the convoy, the convoy's cars carry the weapons, combat pays
+//   coins into the garage and ends the run through the game manager, which
+//   starts the convoy and the stage director.
+// geometry and presentation are leaves: they build on the platform only.
+const std::map<std::string, std::set<std::string>> kMayInclude = {
+    {"framework", {"ui", "gameflow"}},
+    {"ui", {"framework", "garage"}},  // a button ignores clicks while a token is dragged
+    {"gameflow", {"framework", "ui", "garage", "convoy", "combat", "presentation"}},
+    {"geometry", {}},
+    {"garage", {"framework", "gameflow", "geometry", "convoy", "combat", "presentation"}},
+    {"convoy", {"framework", "gameflow", "geometry", "garage", "combat", "presentation"}},
+    {"combat", {"framework", "gameflow", "geometry", "garage", "convoy", "presentation"}},
+    {"presentation", {}},
+};
+
+std::string Listed(const std::set<std::string>& folders) {
+  if (folders.empty()) return "platform only";
+  std::string text;
+  for (const auto& f : folders) text += (text.empty() ? "" : ", ") + f;
+  return text;
+}
 
 // The layer a file under src/ belongs to, by its first folder.
 std::string LayerOf(const std::string& top) {
@@ -38,7 +69,7 @@ bool IsThirdParty(const std::string& header) {
 
 }  // namespace
 
-TEST(Layering, IncludesPointDownAndThirdPartyHeadersStayInside) {
+TEST(Layering, IncludesPointDownFollowTheGameFolderTableAndKeepThirdPartyHeadersInside) {
   const fs::path src = fs::path(IRONROAD_SOURCE_DIR) / "src";
   const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
   std::vector<std::string> faults;
@@ -68,9 +99,14 @@ TEST(Layering, IncludesPointDownAndThirdPartyHeadersStayInside) {
       }
       size_t slash = header.find('/');
       if (slash == std::string::npos) continue;  // the standard library
-      std::string to = LayerOf(header.substr(0, slash));
+      const std::string toFolder = header.substr(0, slash);
+      std::string to = LayerOf(toFolder);
       if (to == "main") continue;
       if (Rank(to) > Rank(from)) faults.push_back(where + " (points up from " + from + " to " + to + ")");
+      const std::string fromFolder = rel.begin()->string();
+      if (from == "game" && to == "game" && fromFolder != toFolder && !kMayInclude.at(fromFolder).count(toFolder))
+        faults.push_back(where + " (" + fromFolder + " may not include " + toFolder + "; it may include " +
+                         Listed(kMayInclude.at(fromFolder)) + ")");
     }
   }
   EXPECT_GT(files, 10u);

@@ -13,13 +13,15 @@
 #include "app/ScreenshotRun.h"
 #include "app/WindowLoop.h"
 #include "content/ResourceLoader.h"
+#include "framework/SettingsData.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
 #include "platform/math/Random.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/window/Window.h"
 
 namespace {
 
@@ -28,19 +30,16 @@ constexpr int kExitUsage = 2;
 
 void Say(const std::string& line) { std::fprintf(stderr, "ironroad: %s\n", line.c_str()); }
 
-// The game's data and the data directory, shared by every mode. Returns an exit
-// code, or -1 to go on.
-int PrepareData(const AppOptions& o, const char* argv0) {
+// Where the game's data is, and the data directory, shared by every mode.
+// Returns an exit code, or -1 to go on.
+int PrepareData(const AppOptions& o, const char* argv0, std::string& resourcesOut) {
   const ResourceDirectory::Result found =
       ResourceDirectory::Find(o.resourcesDirectory, ResourceDirectory::Executable(argv0));
   if (!found.found()) {
     Say(found.Describe());
     return kExitData;
   }
-  // Every fault in the data has a fallback named in its own line; the game plays on it.
-  if (const int faulty = ResourceLoader::LoadAll(found.directory); faulty > 0)
-    Say(std::to_string(faulty) + (faulty == 1 ? " file" : " files") + " of the game's data in " + found.directory +
-        " had faults (see the lines above); the game plays on the fallbacks named there");
+  resourcesOut = found.directory;
   DataDirectory data = DataDirectory::Open(o.dataDirectory);
   if (!data.ok()) {
     Say(data.error());
@@ -49,13 +48,38 @@ int PrepareData(const AppOptions& o, const char* argv0) {
   return -1;
 }
 
+// Registers the game's data as the current engine's resources. Every fault in
+// the data has a fallback named in its own line; the game plays on it.
+void LoadContent(const std::string& resources) {
+  if (const int faulty = ResourceLoader::LoadAll(resources); faulty > 0)
+    Say(std::to_string(faulty) + (faulty == 1 ? " file" : " files") + " of the game's data in " + resources +
+        " had faults (see the lines above); the game plays on the fallbacks named there");
+}
+
+// The command line's choice, else the settings asset's.
+Window::Multisampling ChosenMultisampling(const AppOptions& o) {
+  if (o.multisampling) return *o.multisampling;
+  using Setting = StandardAssets::SettingsData::DisplaySettings::Multisampling;
+  const auto* settings = Resources::Load<StandardAssets::SettingsData>("SettingsData");
+  switch (settings != nullptr ? settings->displaySettings.multisampling : Setting::automatic) {
+    case Setting::on:
+      return Window::Multisampling::On;
+    case Setting::off:
+      return Window::Multisampling::Off;
+    case Setting::automatic:
+      break;
+  }
+  return Window::Multisampling::Automatic;
+}
+
 const char* kNoDrawingHint = "run with --headless (no drawing), or --frames N --screenshot FILE (drawn offscreen)";
 
-int Play(const AppOptions& o, const char* version) {
+int Play(const AppOptions& o, const char* version, const std::string& resources) {
   if (o.headless) {
     Screen::SetSize(o.width, o.height);
     Engine engine;
-    EngineSetup::Install(engine, o.testScene, o.dataDirectory);
+    LoadContent(resources);
+    EngineSetup::Install(engine, o.dataDirectory);
     const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600);
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
     return 0;
@@ -63,15 +87,18 @@ int Play(const AppOptions& o, const char* version) {
 
   if (!o.screenshotPath.empty()) {
     std::string error;
-    // Made before the engine and destroyed after it: the renderer's GL objects go first.
-    std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&error);
+    // Declared before the engine so it is destroyed after it: the renderer's GL
+    // objects go first. Made once the game's data has loaded.
+    std::unique_ptr<GlContext> context;
+    Engine engine;
+    LoadContent(resources);
+    context = GlContext::CreateOffscreen(&error);
     if (context == nullptr) {
       Say("no OpenGL 3.3 for a screenshot: " + error + "; run with --headless to play without drawing");
       return kExitUsage;
     }
     Screen::SetSize(o.width, o.height);
-    Engine engine;
-    EngineSetup::Install(engine, o.testScene, o.dataDirectory);
+    EngineSetup::Install(engine, o.dataDirectory);
     const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
     if (!r.ok) {
       Say(r.message);
@@ -81,21 +108,23 @@ int Play(const AppOptions& o, const char* version) {
     return 0;
   }
 
+  // As the offscreen context above: outlives the engine, made after the data.
+  std::unique_ptr<Window> window;
+  Engine engine;
+  LoadContent(resources);
   Window::Settings settings;
   settings.width = o.width;
   settings.height = o.height;
   settings.title = std::string("Ironroad ") + version;
-  settings.multisampling = o.multisampling;
-  if (o.testScene) settings.title += " - renderer test scene";
+  settings.multisampling = ChosenMultisampling(o);
   std::string error;
-  std::unique_ptr<Window> window = Window::Create(settings, &error);
+  window = Window::Create(settings, &error);
   if (window == nullptr) {
     Say("cannot show the game: " + error + "; " + kNoDrawingHint);
     return kExitUsage;
   }
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-  Engine engine;
-  EngineSetup::Install(engine, o.testScene, o.dataDirectory);
+  EngineSetup::Install(engine, o.dataDirectory);
   RenderSystem::Install(engine);
   WindowLoop::Run(engine, *window, o.frames);
   return 0;
@@ -123,6 +152,7 @@ int RunApp(int argc, char** argv, const char* version) {
       break;
   }
   if (o.seed) Random::Seed(*o.seed);
-  if (int code = PrepareData(o, argc > 0 ? argv[0] : nullptr); code >= 0) return code;
-  return Play(o, version);
+  std::string resources;
+  if (int code = PrepareData(o, argc > 0 ? argv[0] : nullptr, resources); code >= 0) return code;
+  return Play(o, version, resources);
 }

@@ -136,9 +136,6 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
         if (v == r.name) row = &r;
       if (row == nullptr) return fail("--multisampling expects auto, on or off, not " + Quoted(v));
       o.multisampling = row->value;
-    } else if (name == "--test-scene") {
-      if (!flag()) return fail("--test-scene takes no value");
-      o.testScene = true;
     } else if (word.starts_with("-")) {
       return fail("unknown option " + Quoted(name));
     } else if (command != nullptr) {
@@ -182,8 +179,8 @@ std::string CommandLine::Usage() {
       "                      (600 frames unless --frames says otherwise)\n"
       "  --frames N          stop after N frames\n"
       "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
-      "  --test-scene        show the renderer's own test scene instead of the game\n"
-      "  --multisampling M   smooth edges: auto (the default: off on a software renderer), on or off\n"
+      "  --multisampling M   smooth edges: auto (off on a software renderer), on or off;\n"
+      "                      the settings file's displaySettings.multisampling unless given\n"
       "\n"
       "Exit codes: 0 done, 1 the game's data could not be found or loaded, 2 a bad command\n"
       "line or no display / no OpenGL 3.3.\n";

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 // What the ironroad command line asked for.
 struct AppOptions {
@@ -23,8 +23,8 @@ struct AppOptions {
   bool headless = false;           // --headless: no window, no GL, fixed 1/60 s steps
   int64_t frames = 0;              // --frames; 0: until the window closes (600 headless)
   std::string screenshotPath;      // --screenshot; needs --frames
-  bool testScene = false;          // --test-scene: the renderer's own scene instead of the game
-  Window::Multisampling multisampling = Window::Multisampling::Automatic;  // --multisampling auto|on|off
+  // --multisampling auto|on|off; unset: the settings file decides.
+  std::optional<Window::Multisampling> multisampling;
   // The words after a tool's command word (`save show FILE`), for the tool to parse.
   std::vector<std::string_view> toolArguments;
 };

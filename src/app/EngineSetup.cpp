@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/RendererTestScene.h"
 #include "content/GameContent.h"
 #include "framework/SA.h"
 #include "platform/core/Engine.h"
@@ -14,7 +13,7 @@
 #include "platform/services/SocialSdk.h"
 #include "platform/storage/DataDirectory.h"
 
-void EngineSetup::Install(Engine& engine, bool testScene, const std::string& dataDirectory) {
+void EngineSetup::Install(Engine& engine, const std::string& dataDirectory) {
   engine.AddSubsystem(std::make_unique<PhysicsWorld>());
   InputSystem::Install(engine);
   // The outside services keep their events in the data directory; the save file
@@ -28,9 +27,6 @@ void EngineSetup::Install(Engine& engine, bool testScene, const std::string& dat
   // The window loop honours these until the game sets its own.
   engine.targetFrameRate = 60;
   engine.vSyncCount = 1;
-  if (testScene)
-    RendererTestScene::Register(engine.scenes());
-  else
-    GameContent::RegisterScenes(engine.scenes());
+  GameContent::RegisterScenes(engine.scenes());
   engine.scenes().LoadScene(0);
 }

@@ -7,10 +7,10 @@ class Engine;
 // Puts the engine's subsystems and scenes in place for a run of the app, in
 // the order the frame loop steps them: physics (fixed steps), input (the input
 // phase); the drawing subsystem is added by the loops that draw. Scenes: the
-// game's boot and game scenes from content, or the renderer's own test scene.
+// game's boot and game scenes from content.
 class EngineSetup {
  public:
   // dataDirectory: where the save file and the service outboxes live (empty:
   // the platform's choice).
-  static void Install(Engine& engine, bool testScene, const std::string& dataDirectory);
+  static void Install(Engine& engine, const std::string& dataDirectory);
 };

@@ -3,7 +3,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames) {
   int vSync = -1;

@@ -67,7 +67,7 @@ void BuildPanels(Scene& scene, const SceneData& data) {
   // The garage menu: start, settings and (in development builds) the developer panel.
   Entity& menu = Panel(ui, canvas, PanelType::menu);
   Button(ui, menu, "StartButton", look("menu/StartButton"),
-         [] { if (GameManager::instance != nullptr) GameManager::instance->Play(); });
+         [] { if (GameManager* game = GameManager::instance.get()) game->Play(); });
   Button(ui, menu, "SettingsButton", look("menu/SettingsButton"), [manager] { manager()->SettingsPanel(); });
   const Element& gear = look("menu/SettingsButton/Gear");
   ui.Label(*menu.FindChild("SettingsButton"), "Gear", Place::Fill(), gear.text, gear.fontSize, gear.color);

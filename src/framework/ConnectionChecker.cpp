@@ -7,12 +7,8 @@
 namespace StandardAssets {
 
 void ConnectionChecker::Awake() {
-  instance = this;
+  instance.Set(*this);
   reachability_ = Engine::Get().FindSubsystem<NetworkReachability>();
-}
-
-void ConnectionChecker::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void ConnectionChecker::Update() {

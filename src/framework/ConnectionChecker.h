@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/core/EventHook.h"
 
 class NetworkReachability;
@@ -12,7 +13,7 @@ namespace StandardAssets {
 // then again every showInSeconds.
 class ConnectionChecker : public Behaviour {
  public:
-  static inline ConnectionChecker* instance = nullptr;
+  static inline SceneSingleton<ConnectionChecker> instance;
   int showInSeconds = 30;
   EventHook onConnection;
   EventHook onNoConnection;
@@ -24,7 +25,6 @@ class ConnectionChecker : public Behaviour {
  protected:
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   NetworkReachability* reachability_ = nullptr;

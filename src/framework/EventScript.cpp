@@ -39,15 +39,12 @@ std::string EventScript::Params::Text(std::string_view key) const {
 }
 
 void EventScript::Awake() {
-  if (eventScript != nullptr && eventScript != this && eventScript->isActiveAndEnabled()) {
+  // A copy (the boot entity's one is already there) stays disabled.
+  if (eventScript.exists() && eventScript->isActiveAndEnabled()) {
     SetEnabled(false);
     return;
   }
-  eventScript = this;
-}
-
-void EventScript::OnDestroy() {
-  if (eventScript == this) eventScript = nullptr;
+  eventScript.Set(*this);
 }
 
 void EventScript::LateUpdate() {
@@ -55,15 +52,17 @@ void EventScript::LateUpdate() {
 }
 
 void EventScript::RestartTimer() {
-  if (eventScript == nullptr) return;
-  eventScript->levelTime_ = 0.0f;
-  eventScript->startCountLevelTime_ = true;
+  EventScript* script = eventScript.get();
+  if (script == nullptr) return;
+  script->levelTime_ = 0.0f;
+  script->startCountLevelTime_ = true;
 }
 
 float EventScript::StopTimer() {
-  if (eventScript == nullptr) return 0.0f;
-  eventScript->startCountLevelTime_ = false;
-  return eventScript->levelTime_;
+  EventScript* script = eventScript.get();
+  if (script == nullptr) return 0.0f;
+  script->startCountLevelTime_ = false;
+  return script->levelTime_;
 }
 
 std::string EventScript::PaddedName(std::string_view prefix, int number) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/services/EventFields.h"
 
 namespace StandardAssets {
@@ -33,7 +34,7 @@ class EventScript : public Behaviour {
     std::vector<EventField> entries_;
   };
 
-  static inline EventScript* eventScript = nullptr;
+  static inline SceneSingleton<EventScript> eventScript;
   // Write the debug block for each event.
   static inline bool debug = true;
 
@@ -58,7 +59,6 @@ class EventScript : public Behaviour {
   void Awake() override;
   // Counts the level timer in unscaled time, after every Update.
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   static void RestartTimer();

@@ -15,25 +15,22 @@ float FadeTime() { return SA::Settings != nullptr ? SA::Settings->otherSettings.
 }  // namespace
 
 void FadeScript::Awake() {
-  fadeScript = this;
+  fadeScript.Set(*this);
   image = Get<UiImage>();
   StartFade(false, nullptr);
 }
 
-void FadeScript::OnDestroy() {
-  if (fadeScript == this) fadeScript = nullptr;
-}
-
 void FadeScript::StartFade(bool fadeToBlack, std::function<void()> action) {
-  if (fadeScript == nullptr || fadeScript->image == nullptr) {
+  FadeScript* fade = fadeScript.get();
+  if (fade == nullptr || fade->image == nullptr) {
     // A scene set-up fault: the scene needs one overlay with an image. Carry on
     // without the fade rather than stop the game.
     Log::Error("FadeScript: no fade overlay with an image in this scene; add one to every scene that changes scenes");
     if (action) action();
     return;
   }
-  fadeScript->Init(fadeToBlack);
-  fadeScript->action = std::move(action);
+  fade->Init(fadeToBlack);
+  fade->action = std::move(action);
 }
 
 void FadeScript::Init(bool fadeToBlack) {

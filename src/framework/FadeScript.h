@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneSingleton.h"
 #include "platform/math/Rgba.h"
 
 class UiImage;
@@ -11,11 +12,10 @@ namespace StandardAssets {
 
 // The full-screen black overlay every scene change passes through: it fades
 // to black before a scene is left and from black after one is entered, and
-// swallows the pointer while it fades. One per scene that changes scenes; the
-// most recently created is the active one.
+// swallows the pointer while it fades. One per scene that changes scenes.
 class FadeScript : public Behaviour {
  public:
-  static inline FadeScript* fadeScript = nullptr;
+  static inline SceneSingleton<FadeScript> fadeScript;
 
   // Restarts the active overlay in the given direction; the running fade (if any)
   // is abandoned with its callback, and action runs once when the new fade ends.
@@ -33,7 +33,6 @@ class FadeScript : public Behaviour {
   void Awake() override;
   // Advances the fade in unscaled time, after every Update.
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   void Init(bool fadeToBlack);

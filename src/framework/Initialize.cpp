@@ -30,7 +30,7 @@ void Initialize::Awake() {
 
 void Initialize::Init() {
   Engine& engine = Engine::Get();
-  if (SA::Init != nullptr && SA::Init != this && SA::Init->alive()) {
+  if (SA::Init.exists()) {
     SetEnabled(false);
     entity().SetActive(false);
     engine.Destroy(entity());
@@ -40,14 +40,10 @@ void Initialize::Init() {
     SA::LoadScene(0);
     return;
   }
-  SA::Init = this;
+  SA::Init.Set(*this);
   node().SetParent(nullptr);
   engine.DontDestroyOnLoad(entity());
   SA::Hide::Initialize();
-}
-
-void Initialize::OnDestroy() {
-  if (SA::Init == this) SA::Init = nullptr;
 }
 
 }  // namespace StandardAssets

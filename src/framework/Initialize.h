@@ -11,7 +11,6 @@ class Initialize : public Behaviour {
  protected:
   // Init, then the social SDK and the analytics client are initialised.
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void Init();

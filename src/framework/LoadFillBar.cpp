@@ -16,17 +16,13 @@ float Curve(float t) { return Mathf::Clamp01(0.5f * t * t * t); }
 }  // namespace
 
 void LoadFillBar::Awake() {
-  loadFillBar = this;
+  loadFillBar.Set(*this);
   if (fillImage == nullptr) {
     Log::Error("SA: Set fillImage in Load Scene.");
     SetEnabled(false);
     return;
   }
   fillImage->SetFillAmount(0.0f);
-}
-
-void LoadFillBar::OnDestroy() {
-  if (loadFillBar == this) loadFillBar = nullptr;
 }
 
 void LoadFillBar::Start() {

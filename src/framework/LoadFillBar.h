@@ -2,6 +2,7 @@
 
 #include "framework/SettingsData.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneSingleton.h"
 
 class UiImage;
 
@@ -13,7 +14,7 @@ namespace StandardAssets {
 // releases at once.
 class LoadFillBar : public Behaviour {
  public:
-  static inline LoadFillBar* loadFillBar = nullptr;
+  static inline SceneSingleton<LoadFillBar> loadFillBar;
 
   SettingsData::LoadSettings::LoadingType loadType = SettingsData::LoadSettings::LoadingType::directly;
   UiImage* fillImage = nullptr;
@@ -28,7 +29,6 @@ class LoadFillBar : public Behaviour {
   void Start() override;
   // Fills, after every Update.
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   void Now();

@@ -9,12 +9,8 @@
 namespace StandardAssets {
 
 void LoadScript::Awake() {
-  loadScript = this;
+  loadScript.Set(*this);
   AddLoadOperation(true, "Init");
-}
-
-void LoadScript::OnDestroy() {
-  if (loadScript == this) loadScript = nullptr;
 }
 
 void LoadScript::Start() {
@@ -28,9 +24,9 @@ void LoadScript::Start() {
 }
 
 void LoadScript::AddLoadOperation(bool add, std::string_view debug) {
-  loadOperation_ += add ? 1 : -1;
+  loadOperation_.value() += add ? 1 : -1;
   SA::Hide::Log(std::string(add ? "Load operation added: " : "Load operation released: ") + std::string(debug));
-  if (loadScript == nullptr) {
+  if (!loadScript.exists()) {
     Log::Error("LoadScript: a load operation was changed before boot attached LoadScript");
     return;
   }
@@ -42,17 +38,11 @@ void LoadScript::CheckLoadOperations() {
   loadEnd.Raise();
 }
 
-void LoadScript::ResetForTests() {
-  loadOperation_ = 0;
-  loadProgress_ = 0.0f;
-  loadScript = nullptr;
-}
-
 // ---- direct loader ----------------------------------------------------------
 
 void LoadScript::DirectlyLoad::Awake() {
   SA::Hide::Log("Load direct");
-  if (loadScript != nullptr) Own(loadScript->loadEnd.Subscribe([this] { Load(); }));
+  if (LoadScript* script = loadScript.get()) Own(script->loadEnd.Subscribe([this] { Load(); }));
   loadProgress_ = 1.0f;
 }
 
@@ -66,7 +56,7 @@ void LoadScript::DirectlyLoad::Load() {
 
 void LoadScript::AsyncLoad::Awake() {
   Log::Info("SA: Loading async");
-  if (loadScript != nullptr) Own(loadScript->loadEnd.Subscribe([this] { Load(); }));
+  if (LoadScript* script = loadScript.get()) Own(script->loadEnd.Subscribe([this] { Load(); }));
 }
 
 void LoadScript::AsyncLoad::Start() {

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Event.h"
+#include "platform/core/SceneSingleton.h"
 
 class AsyncLoad;
 
@@ -12,10 +14,11 @@ namespace StandardAssets {
 
 // Counts the load operations that hold the loading scene (the boot hold, the
 // loading bar) and, when the count falls to zero, runs the loader the settings
-// chose: fade to black, then the game scene. Lives on the persistent boot entity.
+// chose: fade to black, then the game scene. Lives on the persistent boot entity;
+// the count and the progress belong to the engine, like the rest of the app state.
 class LoadScript : public Behaviour {
  public:
-  static inline LoadScript* loadScript = nullptr;
+  static inline SceneSingleton<LoadScript> loadScript;
 
   // Count + 1 (add) or − 1, then CheckLoadOperations. debug names the operation.
   static void AddLoadOperation(bool add, std::string_view debug);
@@ -55,17 +58,14 @@ class LoadScript : public Behaviour {
     void Load();
   };
 
-  static void ResetForTests();
-
  protected:
   void Awake() override;
   // Creates the loader the settings ask for, on a new entity of the boot scene.
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  static inline int loadOperation_ = 0;
-  static inline float loadProgress_ = 0.0f;
+  static inline EngineLocal<int> loadOperation_;
+  static inline EngineLocal<float> loadProgress_;
 };
 
 }  // namespace StandardAssets

@@ -24,29 +24,22 @@ namespace StandardAssets {
 
 namespace {
 
-std::string& DataDirectoryOverride() {
-  static std::string dir;
-  return dir;
-}
+EngineLocal<std::string> dataDirectoryOverride;
+std::string& DataDirectoryOverride() { return dataDirectoryOverride.value(); }
 
 // The defaults stand in when the resources hold no settings asset.
-std::unique_ptr<SettingsData>& DefaultSettings() {
-  static std::unique_ptr<SettingsData> settings;
-  return settings;
-}
+EngineLocal<std::unique_ptr<SettingsData>> defaultSettings;
+std::unique_ptr<SettingsData>& DefaultSettings() { return defaultSettings.value(); }
 
 PanelManager* Panels() {
-  if (PanelManager::manager == nullptr) Log::Warning("SA: no PanelManager in the scene to switch panels");
-  return PanelManager::manager;
+  PanelManager* panels = PanelManager::manager.get();
+  if (panels == nullptr) Log::Warning("SA: no PanelManager in the scene to switch panels");
+  return panels;
 }
 
 }  // namespace
 
-void SA::Awake() { instance = this; }
-
-void SA::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void SA::Awake() { instance.Set(*this); }
 
 void SA::SetIsGame(bool value) {
   Hide::Log(value ? "IsGame set true" : "IsGame set false");
@@ -84,7 +77,7 @@ void SA::EndGame(bool win, float delay, bool forceEnd, bool openPanel) {
     if (PanelManager* panels = Panels()) win ? panels->WinPanel() : panels->LosePanel();
     return;
   }
-  if (instance != nullptr) instance->StartRoutine(instance->EndDelay(delay, win));
+  if (SA* sa = instance.get()) sa->StartRoutine(sa->EndDelay(delay, win));
 }
 
 Routine SA::EndDelay(float delay, bool win) {
@@ -127,28 +120,19 @@ Routine SA::Timer(float seconds, std::function<void()> action) {
 
 int SA::GetLevel() { return SaveData ? SaveData->level : 0; }
 
-void SA::ResetForTests() {
-  instance = nullptr;
-  Init = nullptr;
-  Settings = nullptr;
-  SaveData.reset();
-  TextSettingsData = nullptr;
-  onStart.Clear();
-  onEnd.Clear();
-  isGame_ = false;
-  DefaultSettings().reset();
-  DataDirectoryOverride().clear();
-  LoadScript::ResetForTests();
-}
-
 // ---- boot -------------------------------------------------------------------
 
 void SA::Hide::SetDataDirectory(std::string directory) { DataDirectoryOverride() = std::move(directory); }
 
 const std::string& SA::Hide::savePath() {
   // Fixed on first use: the data directory for the whole app start.
-  static std::string path;
-  static std::string forDirectory = "\x01";
+  struct SavePath {
+    std::string path;
+    std::string forDirectory = "\x01";
+  };
+  static EngineLocal<SavePath> cached;
+  std::string& path = cached->path;
+  std::string& forDirectory = cached->forDirectory;
   if (forDirectory != DataDirectoryOverride()) {
     forDirectory = DataDirectoryOverride();
     DataDirectory dir = DataDirectory::Open(forDirectory);

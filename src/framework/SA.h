@@ -8,8 +8,10 @@
 #include "framework/SaveData.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SceneSingleton.h"
 
 class TextSettingsData;
 
@@ -18,9 +20,11 @@ namespace StandardAssets {
 class Initialize;
 
 // The app framework's facade: the run state, the start and end of runs with
-// their events, saving, scene changes, haptics and a real-time timer. Its static
-// members live for the whole app; the one behaviour instance sits on the
-// persistent boot entity and only runs the delayed end of a run.
+// their events, saving, scene changes, haptics and a real-time timer. Its state
+// lives for the whole app: it is engine-local (see EngineLocal.h), so it is made
+// with the engine and a new engine starts from a fresh app state. The one
+// behaviour instance sits on the persistent boot entity and only runs the
+// delayed end of a run.
 class SA : public Behaviour {
  public:
   enum class HapticTypes : int32_t {
@@ -34,13 +38,13 @@ class SA : public Behaviour {
     None = 7,
   };
 
-  static inline SA* instance = nullptr;
-  static inline StandardAssets::Initialize* Init = nullptr;
+  static inline SceneSingleton<SA> instance;
+  static inline SceneSingleton<StandardAssets::Initialize> Init;
   // The settings asset loaded at boot (the resource, or defaults owned here).
-  static inline SettingsData* Settings = nullptr;
+  static inline EngineLocal<SettingsData*> Settings;
   // The progress record; never empty after boot.
-  static inline std::unique_ptr<StandardAssets::SaveData> SaveData;
-  static inline ::TextSettingsData* TextSettingsData = nullptr;
+  static inline EngineLocal<std::unique_ptr<StandardAssets::SaveData>> SaveData;
+  static inline EngineLocal<::TextSettingsData*> TextSettingsData;
 
   // Raised when a run starts, and when it ends (true for a win). Only
   // ReloadScene empties them.
@@ -80,16 +84,12 @@ class SA : public Behaviour {
     static void LogError(std::string_view message);
   };
 
-  // Back to the state of a fresh app start (tests, and the app between runs of a tool).
-  static void ResetForTests();
-
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   Routine EndDelay(float delay, bool win);
-  static inline bool isGame_ = false;
+  static inline EngineLocal<bool> isGame_;
 };
 
 }  // namespace StandardAssets

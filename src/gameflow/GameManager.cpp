@@ -9,11 +9,7 @@
 using StandardAssets::EventScript;
 using StandardAssets::SA;
 
-void GameManager::Awake() { instance = this; }
-
-void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void GameManager::Awake() { instance.Set(*this); }
 
 void GameManager::Start() {
   Own(SA::onStart.Subscribe([this] { GameStart(); }));
@@ -61,10 +57,10 @@ void GameManager::GameEnd(bool win) {
 // The level selection computes these before the first frame; without one in the
 // scene the level counts as the first pass of the saved index.
 int GameManager::LevelNumber() const {
-  return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->levelNumber : Mathf::NextSaturated(SA::SaveData->level);
+  return LevelSpawnManager::scr.exists() ? LevelSpawnManager::scr->levelNumber : Mathf::NextSaturated(SA::SaveData->level);
 }
-int GameManager::LevelName() const { return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->levelName : 0; }
-int GameManager::Loops() const { return LevelSpawnManager::scr != nullptr ? LevelSpawnManager::scr->loops : 0; }
+int GameManager::LevelName() const { return LevelSpawnManager::scr.exists() ? LevelSpawnManager::scr->levelName : 0; }
+int GameManager::Loops() const { return LevelSpawnManager::scr.exists() ? LevelSpawnManager::scr->loops : 0; }
 
 void GameManager::EventLevelStart() {
   SA::SaveData->levelStarts = Mathf::NextSaturated(SA::SaveData->levelStarts);

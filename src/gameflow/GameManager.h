@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneSingleton.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Event.h"
 
 // The game-phase controller of the game scene: turns the start button into a
@@ -11,14 +13,14 @@
 // or onLose. It also reopens the haptic gate 0.1 s of game time after a haptic.
 class GameManager : public Behaviour {
  public:
-  static inline GameManager* instance = nullptr;
+  static inline SceneSingleton<GameManager> instance;
   static inline Event<> onStart;
   static inline Event<> onPlay;
   static inline Event<> onEnd;
   static inline Event<> onWin;
   static inline Event<> onLose;
   // True when a haptic may play; a haptic request closes it.
-  static inline bool canPlayHaptic = false;
+  static inline EngineLocal<bool> canPlayHaptic;
 
   float hapticTime = 0.0f;
 
@@ -38,7 +40,6 @@ class GameManager : public Behaviour {
   void Start() override;
   // The haptic gate.
   void Update() override;
-  void OnDestroy() override;
 
  private:
   int LevelNumber() const;

@@ -12,12 +12,9 @@
 
 using StandardAssets::SA;
 
-void LevelSpawnManager::Awake() { scr = this; }
+void LevelSpawnManager::Awake() { scr.Set(*this); }
 
-void LevelSpawnManager::OnDestroy() {
-  if (scr == this) scr = nullptr;
-  currentLevel = nullptr;
-}
+void LevelSpawnManager::OnDestroy() { currentLevel = nullptr; }
 
 void LevelSpawnManager::Start() {
   ComputeValues();

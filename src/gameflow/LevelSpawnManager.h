@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneSingleton.h"
+#include "platform/core/EngineLocal.h"
 
 class Entity;
 struct Template;
@@ -11,8 +13,8 @@ struct Template;
 // it: levels in ascending order, then loops over them without the tutorial levels.
 class LevelSpawnManager : public Behaviour {
  public:
-  static inline LevelSpawnManager* scr = nullptr;
-  static inline Entity* currentLevel = nullptr;
+  static inline SceneSingleton<LevelSpawnManager> scr;
+  static inline EngineLocal<Entity*> currentLevel;
 
   int levelCount = 1;
   std::vector<int> tutorialLevels;

@@ -7,14 +7,10 @@
 
 using StandardAssets::SA;
 
-void PanelManager::Awake() { manager = this; }
-
-void PanelManager::OnDestroy() {
-  if (manager == this) manager = nullptr;
-}
+void PanelManager::Awake() { manager.Set(*this); }
 
 void PanelManager::Start() {
-  if (manager != nullptr) manager->InitGameScenePanels();
+  if (PanelManager* m = manager.get()) m->InitGameScenePanels();
 }
 
 void PanelManager::InitGameScenePanels() {

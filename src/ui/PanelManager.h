@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/SceneSingleton.h"
 #include "ui/PanelType.h"
 
 class PanelTypeHolder;
@@ -14,7 +15,7 @@ class PanelTypeHolder;
 // root hierarchy (inactive ones included), and are never created or destroyed here.
 class PanelManager : public Behaviour {
  public:
-  static inline PanelManager* manager = nullptr;
+  static inline SceneSingleton<PanelManager> manager;
 
   // On the first holder of the type; warns "SA: Panel not found: <type>" when none.
   void Activate(PanelType panelType, bool activate);
@@ -36,7 +37,6 @@ class PanelManager : public Behaviour {
   void Awake() override;
   // Discovery, everything hidden, then the menu state.
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void InitGameScenePanels();

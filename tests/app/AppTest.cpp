@@ -137,7 +137,7 @@ TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
   TempDir dir;
   const std::string png = dir.str() + "/shot.png";
   const BinaryRun r =
-      RunBinary("--test-scene --size 90x160 --frames 3 --screenshot " + png + " --data-dir " + dir.str() + "/data");
+      RunBinary("--size 90x160 --frames 240 --screenshot " + png + " --data-dir " + dir.str() + "/data");
   if (r.code == 2 && r.output.find("no OpenGL") != std::string::npos)
     GTEST_SKIP() << "no GL context could be made here: " << r.output;
   ASSERT_EQ(r.code, 0) << r.output;
@@ -146,7 +146,8 @@ TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
   ASSERT_TRUE(PngFile::Read(png, w, h, rgba));
   EXPECT_EQ(w, 90);
   EXPECT_EQ(h, 160);
-  // A drawn scene, not a cleared screen: many distinct colours.
+  // The game scene after its fade-in, not a cleared or black screen: many
+  // distinct colours (road, verge, trees, the HUD's text).
   std::vector<uint32_t> seen;
   for (size_t i = 0; i + 3 < rgba.size() && seen.size() < 64; i += 4 * 7) {
     const uint32_t c = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
@@ -159,7 +160,7 @@ TEST(IronroadBinary, TheWindowLoopRunsItsFramesUnderAVirtualDisplay) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   TempDir dir;
   const std::string command = "xvfb-run -a -s '-screen 0 600x900x24' " + std::string(IRONROAD_BINARY) +
-                              " --test-scene --frames 20 --data-dir " + dir.str() + " > " + dir.str() + "/out.txt 2>&1";
+                              " --frames 20 --data-dir " + dir.str() + " > " + dir.str() + "/out.txt 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(dir.path() / "out.txt");
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -171,7 +172,7 @@ TEST(IronroadBinary, TheWindowLoopRunsItsFramesUnderAVirtualDisplay) {
 TEST(IronroadBinary, TheMultisamplingOptionReachesTheWindow) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   struct Case {
-    const char* value;
+    const char* value;       // nullptr: no option, the settings file says "off"
     std::vector<std::string> said;  // one of these
   };
   // The virtual display renders in software, so automatic turns it off.
@@ -179,20 +180,28 @@ TEST(IronroadBinary, TheMultisamplingOptionReachesTheWindow) {
       {"auto", {"multisampling: off (software renderer"}},
       {"on", {"multisampling: 4x", "multisampling: off (4x"}},
       {"off", {"multisampling: off (turned off)"}},
+      {nullptr, {"multisampling: off (turned off)"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
+    std::string option = c.value != nullptr ? std::string(" --multisampling ") + c.value : "";
+    if (c.value == nullptr) {
+      fs::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", dir.path() / "resources", fs::copy_options::recursive);
+      dir.Write("resources/SettingsData.json", R"({"displaySettings": {"multisampling": "off"}})");
+      option = " --resources " + dir.str() + "/resources";
+    }
     const std::string command = "xvfb-run -a -s '-screen 0 600x900x24' " + std::string(IRONROAD_BINARY) +
-                                " --test-scene --frames 3 --multisampling " + c.value + " --data-dir " + dir.str() +
-                                " > " + dir.str() + "/out.txt 2>&1";
+                                " --frames 3" + option + " --data-dir " + dir.str() + "/data > " + dir.str() +
+                                "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir.path() / "out.txt");
     const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (WIFEXITED(status) && WEXITSTATUS(status) == 2 && output.find("no OpenGL") != std::string::npos)
       GTEST_SKIP() << "the virtual display offers no OpenGL 3.3: " << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.value << ": " << output;
+    const char* shown = c.value != nullptr ? c.value : "from the settings file";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown << ": " << output;
     EXPECT_TRUE(std::any_of(c.said.begin(), c.said.end(), [&](const std::string& s) { return output.find(s) != std::string::npos; }))
-        << c.value << ": " << output;
+        << shown << ": " << output;
   }
 }
 

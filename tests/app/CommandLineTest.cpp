@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,10 @@ TEST(CommandLine, MultisamplingTakesAutoOnOrOff) {
   using M = Window::Multisampling;
   struct Case {
     std::vector<std::string_view> words;
-    M expected;
+    std::optional<M> expected;  // none: the settings file decides
   };
   const Case cases[] = {
-      {{}, M::Automatic},
+      {{}, std::nullopt},
       {{"--multisampling", "auto"}, M::Automatic},
       {{"--multisampling", "on"}, M::On},
       {{"--multisampling=off"}, M::Off},

@@ -75,7 +75,7 @@ class GameScenes : public FrameworkFixture {
     ASSERT_TRUE(AtomicFile::Replace(SA::Hide::savePath(), SaveFile::Encode(record)));
     engine->scenes().LoadScene(0);
     ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
-    StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; });
+    StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
     Frames(1);
   }
   static bool Overlap(const Rect& a, const Rect& b) {
@@ -101,7 +101,7 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
   ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
   Frames(3);
 
-  PanelManager* panels = PanelManager::manager;
+  PanelManager* panels = PanelManager::manager.get();
   ASSERT_NE(panels, nullptr);
   auto shown = [&](PanelType t) {
     for (PanelTypeHolder* h : panels->allPanels())
@@ -119,7 +119,7 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
   FadeScript::StartFade(false, nullptr);
   Tap(ScreenCentre("StartButton"));
   EXPECT_FALSE(SA::IsGame());
-  StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; });
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
   Tap(ScreenCentre("StartButton"));
   EXPECT_TRUE(SA::IsGame());
   EXPECT_TRUE(shown(PanelType::game));
@@ -131,14 +131,14 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
 TEST_F(GameScenes, ResultButtonsReloadTheGameScene) {
   engine->scenes().LoadScene(0);
   ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
-  StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; });
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
   GameManager::instance->Play();
   GameManager::instance->Win();
   Frames(1);
   EXPECT_EQ(engine->Find("Result")->Get<TextLabel>()->text(), "LEVEL 1 COMPLETED!");
-  GameManager* before = GameManager::instance;
+  GameManager* before = GameManager::instance.get();
   Tap(ScreenCentre("NextButton"));
-  ASSERT_TRUE(StepUntil([&] { return GameManager::instance != nullptr && GameManager::instance != before; }, 3.0f));
+  ASSERT_TRUE(StepUntil([&] { return GameManager::instance.exists() && GameManager::instance.get() != before; }, 3.0f));
   Frames(2);
   EXPECT_EQ(engine->Find("Level")->Get<TextLabel>()->text(), "LEVEL 2");
   EXPECT_EQ(SA::onStart.listenerCount(), 1u);  // the old scene's handlers are gone
@@ -241,7 +241,6 @@ TEST_F(GameScenes, RefusedSettingsBootOnTheDefaults) {
   std::filesystem::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", copy.path(),
                         std::filesystem::copy_options::recursive);
   copy.Write("SettingsData.json", R"({"otherSettings": {"fadeTime": 1e39}})");
-  Resources::Clear();
   LogCapture log;
   ASSERT_EQ(ResourceLoader::LoadAll(copy.str()), 1);
   EXPECT_TRUE(log.Contains("resources/SettingsData.json: the faulty fields keep their defaults, the rest is used"));
@@ -249,7 +248,7 @@ TEST_F(GameScenes, RefusedSettingsBootOnTheDefaults) {
   engine->scenes().LoadScene(0);
   ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
   EXPECT_FLOAT_EQ(SA::Settings->otherSettings.fadeTime, 0.375f);
-  ASSERT_TRUE(StepUntil([] { return FadeScript::fadeScript != nullptr && !FadeScript::fadeScript->animate; }, 3.0f));
+  ASSERT_TRUE(StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; }, 3.0f));
   Tap(ScreenCentre("StartButton"));
   EXPECT_TRUE(SA::IsGame());
 }

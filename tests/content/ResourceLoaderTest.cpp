@@ -8,6 +8,7 @@
 #include "content/ResourceLoader.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "support/TempDir.h"
 
@@ -32,7 +33,7 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Resources::Clear();
+    Engine engine;  // its resources start empty
     TempDir dir;
     if (c.json != nullptr) dir.Write("SettingsData.json", c.json);
     LogCapture log;
@@ -50,16 +51,14 @@ TEST(ResourceLoader, SettingsFileGoodMissingOrMalformed) {
       EXPECT_TRUE(s->loadSettings.loadSaveData);  // absent fields keep their defaults
     }
   }
-  Resources::Clear();
 }
 
 TEST(ResourceLoader, ShippedResourcesAreWellFormed) {
-  Resources::Clear();
+  Engine engine;
   EXPECT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
   ASSERT_NE(Resources::Load<SettingsData>("SettingsData"), nullptr);
   EXPECT_EQ(Resources::Load<SettingsData>("SettingsData")->loadSettings.loadingStyle,
             SettingsData::LoadSettings::LoadingStyle::loadingScreen);
-  Resources::Clear();
 }
 
 // Faults that used to abort the game, leave it stuck on a black screen or pass
@@ -104,7 +103,7 @@ TEST(ResourceLoader, EveryFaultInTheSettingsIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Resources::Clear();
+    Engine engine;  // its resources start empty
     TempDir dir;
     if (c.json.empty())
       std::filesystem::create_directories(dir.path() / "SettingsData.json");
@@ -129,11 +128,10 @@ TEST(ResourceLoader, EveryFaultInTheSettingsIsNamed) {
     EXPECT_EQ(read->uiSettings.levelText, defaults.uiSettings.levelText);
     EXPECT_EQ(read->displaySettings.multisampling, defaults.displaySettings.multisampling);
   }
-  Resources::Clear();
 }
 
 TEST(ResourceLoader, AFaultyFieldKeepsItsDefaultAndTheRestOfTheFileIsUsed) {
-  Resources::Clear();
+  Engine engine;
   TempDir dir;
   dir.Write("SettingsData.json",
             R"({"releaseSettings": {"buildType": "release"}, "otherSettings": {"fadeTime": 1e39, "timeDistance": 2}})");
@@ -143,7 +141,6 @@ TEST(ResourceLoader, AFaultyFieldKeepsItsDefaultAndTheRestOfTheFileIsUsed) {
   EXPECT_EQ(read->otherSettings.fadeTime, SettingsData().otherSettings.fadeTime);
   EXPECT_EQ(read->otherSettings.timeDistance, 2.0f);
   EXPECT_EQ(read->releaseSettings.buildType, SettingsData::ReleaseSettings::BuildType::release);
-  Resources::Clear();
 }
 
 TEST(ResourceLoader, MultisamplingIsReadAndDefaultsToAutomatic) {
@@ -155,12 +152,11 @@ TEST(ResourceLoader, MultisamplingIsReadAndDefaultsToAutomatic) {
   };
   for (const auto& [json, expected] : cases) {
     SCOPED_TRACE(json);
-    Resources::Clear();
+    Engine engine;  // its resources start empty
     TempDir dir;
     dir.Write("SettingsData.json", json);
     ASSERT_EQ(ResourceLoader::LoadAll(dir.str()), 0);
     ASSERT_NE(Resources::Load<SettingsData>("SettingsData"), nullptr);
     EXPECT_EQ(Resources::Load<SettingsData>("SettingsData")->displaySettings.multisampling, expected);
   }
-  Resources::Clear();
 }

@@ -73,7 +73,7 @@ class Boot : public FrameworkFixture {
 TEST_F(Boot, OnePersistentBootEntityCarriesTheEightBehavioursInOrder) {
   engine->scenes().LoadScene(0);
   Frames(1);
-  ASSERT_NE(SA::Init, nullptr);
+  ASSERT_TRUE(SA::Init.exists());
   Entity& boot = SA::Init->entity();
   EXPECT_EQ(boot.scene(), &engine->scenes().persistentScene());
   std::vector<const std::type_info*> kinds;
@@ -107,7 +107,7 @@ TEST_F(Boot, ColdStartInAnotherSceneGoesToTheBootSceneFirst) {
   engine->scenes().LoadScene(1);
   Frames(2);
   EXPECT_EQ(engine->scenes().activeScene().buildIndex(), 0);
-  EXPECT_NE(SA::Init, nullptr);
+  EXPECT_TRUE(SA::Init.exists());
 }
 
 TEST_F(Boot, AsyncLoaderSwitchesOnlyAfterEverythingIsReleasedAndTheScreenIsBlack) {

@@ -28,7 +28,7 @@ TEST_F(FrameworkFixture, DevPanelChangesTheLevelInMemoryOnlyAndIgnoresNonNumbers
   EXPECT_EQ(SA::SaveData->level, 0);
   EXPECT_EQ(SA::SaveData->coins, 50);
   // Nothing reached the file: the next start restores the old progress.
-  SA::SaveData.reset();
+  SA::SaveData = nullptr;
   SA::Hide::Load();
   EXPECT_EQ(SA::SaveData->coins, 400);
   EXPECT_EQ(SA::SaveData->level, 0);

@@ -65,8 +65,9 @@ class RecordingHaptics : public Haptics {
   }
 };
 
-// An engine with the framework's services, a fresh data directory and the
-// framework's statics reset, plus builders for the scenes a case needs.
+// An engine with the framework's services and a fresh data directory, plus
+// builders for the scenes a case needs. The framework's state belongs to the
+// engine, so every case starts from a fresh app.
 class FrameworkFixture : public ::testing::Test {
  protected:
   TempDir data;
@@ -76,23 +77,13 @@ class FrameworkFixture : public ::testing::Test {
   RecordingHaptics* haptics = nullptr;
 
   void SetUp() override {
-    ResetStatics();
     engine = std::make_unique<Engine>();
     analytics = &engine->AddSubsystem(std::make_unique<RecordingAnalytics>(data.str()));
     social = &engine->AddSubsystem(std::make_unique<RecordingSocial>(data.str()));
     haptics = &engine->AddSubsystem(std::make_unique<RecordingHaptics>());
     StandardAssets::SA::Hide::SetDataDirectory(data.str());
   }
-  void TearDown() override {
-    engine.reset();
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    StandardAssets::SA::ResetForTests();
-    Resources::Clear();
-    GameManager::canPlayHaptic = false;
-    Time::SetTimeScale(1.0f);
-  }
+  void TearDown() override { engine.reset(); }
 
   // Steps whole frames of 1/60 s.
   void Frames(int n, float dt = 1.0f / 60.0f) {

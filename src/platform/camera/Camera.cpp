@@ -4,15 +4,17 @@
 #include <cmath>
 
 #include "platform/camera/Screen.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Node.h"
 #include "platform/math/Mathf.h"
 
 namespace {
 
-std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+// The enabled cameras of each engine.
+EngineLocal<std::vector<Camera*>> enabledCameras;
+
+std::vector<Camera*>& Enabled() { return enabledCameras.value(); }
+std::vector<Camera*>& EnabledIn(const Behaviour& b) { return enabledCameras.in(b.entity().engine()); }
 
 // Ascending depth, enable order among equals. An insertion sort: a handful of
 // cameras, and unlike a library stable sort it never allocates.
@@ -24,12 +26,12 @@ void SortByDepth(std::vector<Camera*>& list) {
 }  // namespace
 
 void Camera::OnEnable() {
-  auto& list = Enabled();
+  auto& list = EnabledIn(*this);
   list.push_back(this);
   SortByDepth(list);
 }
 
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() { std::erase(EnabledIn(*this), this); }
 
 const std::vector<Camera*>& Camera::allCameras() {
   auto& list = Enabled();
@@ -38,9 +40,10 @@ const std::vector<Camera*>& Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-  for (Camera* c : Enabled())
+  const auto& list = Enabled();
+  for (Camera* c : list)
     if (c->isMain) return c;
-  return Enabled().empty() ? nullptr : Enabled().front();
+  return list.empty() ? nullptr : list.front();
 }
 
 float Camera::aspect() const {

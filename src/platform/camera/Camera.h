@@ -42,9 +42,11 @@ class Camera : public Behaviour {
   Vec3 WorldToViewportPoint(Vec3 world) const;
   Ray ScreenPointToRay(Vec2 screen) const;
 
-  // The first enabled camera marked main, else the first enabled one; nullptr when none.
+  // The current engine's first enabled camera marked main, else its first enabled
+  // one; nullptr when none.
   static Camera* main();
-  // Every enabled camera in drawing order (ascending depth, then enable order).
+  // Every enabled camera of the current engine in drawing order (ascending depth,
+  // then enable order).
   static const std::vector<Camera*>& allCameras();
 
  protected:

@@ -65,7 +65,7 @@ class Behaviour : public Object {
  private:
   friend class Engine;
   friend class Entity;
-  friend class PhysicsWorld;
+  friend class TriggerTracker;
 
   Entity* entity_ = nullptr;
   bool enabled_ = true;
@@ -74,6 +74,7 @@ class Behaviour : public Object {
   bool startQueued_ = false;
   bool live_ = false;  // between an OnEnable and its OnDisable
   bool destroyQueued_ = false;
+  bool holdsSingleton_ = false;  // registered in a SceneSingleton
   size_t slot_ = 0;  // index in the engine's behaviour list
   std::vector<Subscription> subscriptions_;
 };

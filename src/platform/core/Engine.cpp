@@ -10,35 +10,109 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 
-Engine* Engine::current_ = nullptr;
+Engine* Engine::newest_ = nullptr;
+Engine* Engine::stepping_ = nullptr;
+
+namespace {
+
+// Makes an engine current while it runs hooks (a Step, a behaviour waking,
+// enabling, disabling or being destroyed, a routine starting, the teardown)
+// and restores the outer one.
+class CurrentFor {
+ public:
+  CurrentFor(Engine*& slot, Engine* engine) : slot_(slot), outer_(slot) { slot_ = engine; }
+  ~CurrentFor() { slot_ = outer_; }
+  CurrentFor(const CurrentFor&) = delete;
+  CurrentFor& operator=(const CurrentFor&) = delete;
+
+ private:
+  Engine*& slot_;
+  Engine* outer_;
+};
+
+struct SingletonBox final : engine_local::Box {
+  Behaviour* owner = nullptr;
+  void* object = nullptr;
+};
+
+}  // namespace
 
 Engine::Engine() : scenes_(*this) {
-  assert(current_ == nullptr && "Only one Engine may exist at a time: destroy the previous one first");
-  current_ = this;
+  older_ = newest_;
+  newest_ = this;
   behaviours_.reserve(1024);
   owned_.reserve(1024);
-  routines_.reserve(256);
 }
 
 Engine::~Engine() {
-  // Tear everything down with its hooks, as a quitting app does.
+  // Tear everything down with its hooks, as a quitting app does; the hooks see
+  // this engine as the current one.
+  CurrentFor current(stepping_, this);
   for (size_t i = 0; i < owned_.size(); ++i)
     if (owned_[i] != nullptr && owned_[i]->node().parent() == nullptr) DestroyTree(*owned_[i]);
-  for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].handle) FinishRoutine(i);
+  routines_.FinishAll();
   subsystems_.clear();
   graveyard_.clear();
   behaviourGraveyard_.clear();
   owned_.clear();
-  if (current_ == this) current_ = nullptr;
+  locals_.clear();
+  // Out of the list of live engines, wherever it stands in it.
+  for (Engine** e = &newest_; *e != nullptr; e = &(*e)->older_)
+    if (*e == this) {
+      *e = older_;
+      break;
+    }
 }
 
 Engine& Engine::Get() {
-  if (current_ == nullptr) {
-    std::fputs("ironroad: no Engine exists; create one before using the scene, clock or services\n", stderr);
+  Engine* e = Current();
+  if (e == nullptr) {
+    std::fputs("ironroad: no Engine exists; create one before using the scene, clock, resources or services\n",
+               stderr);
     std::abort();
   }
-  return *current_;
+  return *e;
+}
+
+// ---- engine-local values ----------------------------------------------------
+
+std::unique_ptr<engine_local::Box>& Engine::LocalBox(size_t slot) {
+  if (slot >= locals_.size()) locals_.resize(slot + 1);
+  return locals_[slot];
+}
+
+void* Engine::SingletonAt(size_t slot) {
+  if (slot >= locals_.size() || !locals_[slot]) return nullptr;
+  return static_cast<SingletonBox&>(*locals_[slot]).object;
+}
+
+bool Engine::ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName) {
+  std::unique_ptr<engine_local::Box>& box = LocalBox(slot);
+  if (!box) {
+    box = std::make_unique<SingletonBox>();
+    singletonSlots_.push_back(slot);
+  }
+  auto& entry = static_cast<SingletonBox&>(*box);
+  if (entry.owner == &owner) return true;
+  if (entry.owner != nullptr) {
+    Log::Error(std::string("A second ") + typeName + " (on " + owner.entity().name() + ") while the one on " +
+               entry.owner->entity().name() + " lives: the first stays; keep one " + typeName + " per scene");
+    return false;
+  }
+  entry.owner = &owner;
+  entry.object = object;
+  owner.holdsSingleton_ = true;
+  return true;
+}
+
+void Engine::ReleaseSingletons(const Behaviour& owner) {
+  for (size_t slot : singletonSlots_) {
+    auto& entry = static_cast<SingletonBox&>(*locals_[slot]);
+    if (entry.owner == &owner) {
+      entry.owner = nullptr;
+      entry.object = nullptr;
+    }
+  }
 }
 
 // ---- entities -------------------------------------------------------------
@@ -118,6 +192,7 @@ void Engine::RegisterBehaviour(Behaviour& b) {
 
 void Engine::Wake(Behaviour& b) {
   if (b.awake_ || !b.alive()) return;
+  CurrentFor current(stepping_, this);
   b.awake_ = true;
   b.Awake();
   if (b.alive() && b.enabled_ && b.entity_->activeInHierarchy_ && !b.entity_->tearingDown_) Enable(b);
@@ -125,6 +200,7 @@ void Engine::Wake(Behaviour& b) {
 
 void Engine::Enable(Behaviour& b) {
   if (b.live_ || !b.alive()) return;
+  CurrentFor current(stepping_, this);
   b.live_ = true;
   if (!b.started_ && !b.startQueued_) {
     b.startQueued_ = true;
@@ -135,6 +211,7 @@ void Engine::Enable(Behaviour& b) {
 
 void Engine::Disable(Behaviour& b) {
   if (!b.live_) return;
+  CurrentFor current(stepping_, this);
   b.live_ = false;
   b.OnDisable();
 }
@@ -204,6 +281,7 @@ void Engine::DestroyImmediate(Entity& entity) {
 void Engine::Retire(Behaviour& b) {
   StopRoutines(b);
   b.subscriptions_.clear();
+  if (b.holdsSingleton_) ReleaseSingletons(b);
   if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
   if (b.startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
   b.Expire();
@@ -212,6 +290,7 @@ void Engine::Retire(Behaviour& b) {
 
 void Engine::DestroyImmediate(Behaviour& b) {
   if (!b.alive()) return;
+  CurrentFor current(stepping_, this);
   b.destroyQueued_ = true;
   Disable(b);
   if (b.awake_) b.OnDestroy();
@@ -226,6 +305,7 @@ void Engine::DestroyImmediate(Behaviour& b) {
 }
 
 void Engine::DestroyTree(Entity& root) {
+  CurrentFor current(stepping_, this);
   std::vector<Entity*> tree;
   std::vector<Node*> stack{&root.node()};
   while (!stack.empty()) {
@@ -302,6 +382,7 @@ void ForEachRunning(std::vector<Behaviour*>& list, Fn&& fn) {
 }  // namespace
 
 void Engine::Step(float unscaledDeltaSeconds) {
+  CurrentFor current(stepping_, this);
   float dt = std::clamp(unscaledDeltaSeconds, 0.0f, Time::kMaximumDeltaTime);
   clock_.unscaledDeltaTime = dt;
   clock_.deltaTime = dt * clock_.timeScale;
@@ -336,7 +417,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
   ForEachRunning(behaviours_, [](Behaviour& b) {
     if (b.live_ && b.started_) b.Update();
   });
-  ResumeRoutines();
+  routines_.ResumeReady(clock_.frameCount, clock_.time, clock_.unscaledTime);
 
   // 5. LateUpdate, drawing, destroys
   ForEachRunning(behaviours_, [](Behaviour& b) {
@@ -348,105 +429,9 @@ void Engine::Step(float unscaledDeltaSeconds) {
 
 // ---- routines -------------------------------------------------------------
 
-uint32_t Engine::Register(Behaviour& owner, Routine::Handle handle) {
-  uint32_t id = ++nextRoutineId_;
-  if (id == 0) id = ++nextRoutineId_;  // 0 means "none"
-  handle.promise().owner = &owner;
-  handle.promise().id = id;
-  routines_.push_back({handle, &owner, id});
-  return id;
-}
-
-void Engine::Resume(Routine::Handle handle) {
-  auto& p = handle.promise();
-  p.running = true;
-  p.wait = Routine::promise_type::Wait::Ready;
-  handle.resume();
-  p.running = false;
-}
-
-size_t Engine::RoutineIndex(uint32_t id) const {
-  for (size_t i = routines_.size(); i-- > 0;)
-    if (routines_[i].id == id && routines_[i].handle) return i;
-  return routines_.size();
-}
-
 RoutineHandle Engine::StartRoutine(Behaviour& owner, Routine::Handle handle) {
-  if (!owner.alive() || !owner.entity().activeInHierarchy()) {
-    // Like a routine on an inactive entity elsewhere: it never runs.
-    Log::Warning("A routine cannot start on the inactive entity " + owner.entity().name());
-    handle.destroy();
-    return {};
-  }
-  uint32_t id = Register(owner, handle);
-  Resume(handle);
-  if (handle.done() || handle.promise().killed) {
-    FinishRoutine(RoutineIndex(id));
-    return {};
-  }
-  return {id};
+  CurrentFor current(stepping_, this);
+  return routines_.Start(owner, handle);
 }
-
-void Engine::FinishRoutine(size_t index) {
-  if (index >= routines_.size() || !routines_[index].handle) return;
-  Routine::Handle h = routines_[index].handle;
-  routines_[index].handle = nullptr;
-  Routine::Handle parent = h.promise().parent;
-  // Children of this routine carry on alone.
-  for (auto& slot : routines_)
-    if (slot.handle && slot.handle.promise().parent == h) slot.handle.promise().parent = nullptr;
-  h.destroy();
-  if (parent) parent.promise().wait = Routine::promise_type::Wait::Ready;
-}
-
-void Engine::KillRoutine(size_t index) {
-  if (index >= routines_.size() || !routines_[index].handle) return;
-  auto& p = routines_[index].handle.promise();
-  if (p.running)
-    p.killed = true;  // it is on the stack: finish it when it next suspends
-  else
-    FinishRoutine(index);
-}
-
-void Engine::StopRoutine(RoutineHandle handle) {
-  if (handle) KillRoutine(RoutineIndex(handle.id));
-}
-
-void Engine::StopRoutines(const Behaviour& owner) {
-  for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i].handle && routines_[i].owner == &owner) KillRoutine(i);
-}
-
-bool Engine::RoutineReady(const Routine::promise_type& p) const {
-  using Wait = Routine::promise_type::Wait;
-  if (p.wait == Wait::Ready) return true;
-  if (clock_.frameCount <= p.suspendedFrame) return false;  // never twice in one frame
-  switch (p.wait) {
-    case Wait::NextFrame: return true;
-    case Wait::GameTime: return clock_.time >= p.until;
-    case Wait::RealTime: return clock_.unscaledTime >= p.until;
-    case Wait::Until: return !p.predicate || p.predicate();
-    case Wait::Child: return false;
-    case Wait::Ready: return true;
-  }
-  return false;
-}
-
-void Engine::ResumeRoutines() {
-  ++resumingDepth_;
-  size_t count = routines_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Routine::Handle h = routines_[i].handle;
-    if (!h) continue;
-    auto& p = h.promise();
-    if (p.killed) {
-      FinishRoutine(i);
-      continue;
-    }
-    if (!RoutineReady(p)) continue;
-    Resume(h);
-    if (h.done() || p.killed) FinishRoutine(i);
-  }
-  if (--resumingDepth_ == 0)
-    std::erase_if(routines_, [](const RoutineSlot& s) { return !s.handle; });
-}
+void Engine::StopRoutine(RoutineHandle handle) { routines_.Stop(handle); }
+void Engine::StopRoutines(const Behaviour& owner) { routines_.StopAll(owner); }

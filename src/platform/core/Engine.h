@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Subsystem.h"
 
@@ -16,9 +18,20 @@ class Node;
 class Scene;
 struct Template;
 
-// The engine: owns every entity, the scenes, the clock, the routines and the
-// subsystems, and runs one frame per Step. One Engine exists at a time; the
-// static facades (Time, Physics, Input …) reach it through Engine::Get().
+// The engine: owns every entity, the scenes, the clock, the routines, the
+// subsystems and every engine-local value (the registries of cameras,
+// renderers, emitters, lines and interface roots, the resources, the scene
+// singletons: see EngineLocal.h, SceneSingleton.h), and runs one frame per Step.
+//
+// Behaviours reach their engine through their entity. Static entry points that
+// have no entity at hand (Time, Physics, Resources, Camera::main, the
+// singletons …) use the current engine: the one running a behaviour's hook
+// (in its Step, or when a behaviour wakes, is enabled, disabled or destroyed,
+// or starts a routine, or in its teardown), else the newest engine alive. An
+// app has one engine, so that is simply the engine; tests may make several,
+// one after the other or side by side, and each starts clean. Code outside any
+// hook that works on an engine which is not the newest names it explicitly
+// (EngineLocal::in, PhysicsWorld::Of).
 //
 // One frame, in order:
 //   1. a requested scene load happens; new behaviours get Start before their
@@ -35,8 +48,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine; Get stops the process with a message when there is none.
   static Engine& Get();
-  static Engine* Current() { return current_; }
+  static Engine* Current() { return stepping_ != nullptr ? stepping_ : newest_; }
 
   // Runs one frame of unscaledDeltaSeconds real time (capped at 1/3 s).
   void Step(float unscaledDeltaSeconds);
@@ -79,6 +93,7 @@ class Engine {
   T& AddSubsystem(std::unique_ptr<T> subsystem) {
     T& ref = *subsystem;
     subsystems_.push_back(std::move(subsystem));
+    static_cast<Subsystem&>(ref).Attached(*this);
     return ref;
   }
   template <class T>
@@ -108,22 +123,21 @@ class Engine {
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
 
+  // Engine-local storage behind EngineLocal and SceneSingleton.
+  std::unique_ptr<engine_local::Box>& LocalBox(size_t slot);
+  void* SingletonAt(size_t slot);
+  bool ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName);
+
   // Routines (see Routine.h); used by Behaviour.
   RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle handle);
   void StopRoutine(RoutineHandle handle);
   void StopRoutines(const Behaviour& owner);
+  RoutineScheduler& routines() { return routines_; }
 
  private:
   friend class Behaviour;
   friend class Entity;
   friend class SceneManager;
-  friend class Routine;
-
-  struct RoutineSlot {
-    Routine::Handle handle;
-    Behaviour* owner;
-    uint32_t id;
-  };
 
   Entity& NewEntity(Scene* scene, std::string name, Node* parent);
   void RegisterBehaviour(Behaviour& behaviour);
@@ -140,15 +154,19 @@ class Engine {
   void Retire(Behaviour& behaviour);
   void SweepDestroyed();
   void UnloadScene(Scene& scene);
-  bool RoutineReady(const Routine::promise_type& p) const;
-  void ResumeRoutines();
-  void FinishRoutine(size_t index);
-  void KillRoutine(size_t index);
-  size_t RoutineIndex(uint32_t id) const;
-  uint32_t Register(Behaviour& owner, Routine::Handle handle);
-  void Resume(Routine::Handle handle);
 
-  static Engine* current_;
+  void ReleaseSingletons(const Behaviour& owner);
+
+  // The newest engine alive; each remembers the one that was newest before it.
+  static Engine* newest_;
+  // The engine running hooks (innermost), if any.
+  static Engine* stepping_;
+  Engine* older_ = nullptr;
+
+  // Engine-local values by slot; the singleton slots among them, for clearing.
+  // Declared first, so they outlive everything a teardown hook could touch.
+  std::vector<std::unique_ptr<engine_local::Box>> locals_;
+  std::vector<size_t> singletonSlots_;
 
   Clock clock_;
   SceneManager scenes_;
@@ -170,9 +188,7 @@ class Engine {
   int buildDepth_ = 0;
   bool needsSweep_ = false;
 
-  std::vector<RoutineSlot> routines_;
-  uint32_t nextRoutineId_ = 0;
-  int resumingDepth_ = 0;
+  RoutineScheduler routines_;
 };
 
 #include "platform/core/Entity.h"

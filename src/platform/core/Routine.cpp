@@ -6,7 +6,6 @@
 #include <new>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 
 namespace {
 
@@ -69,42 +68,35 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-bool Routine::await_suspend(Handle awaiting) {
-  Handle child = Release();
-  child.promise().parent = awaiting;
-  Behaviour* owner = awaiting.promise().owner;
-  Engine& engine = Engine::Get();
-  uint32_t id = engine.Register(*owner, child);
-  engine.Resume(child);
-  if (child.done() || child.promise().killed) {
-    engine.FinishRoutine(engine.RoutineIndex(id));
-    return false;  // the child ended at once: carry on without suspending
-  }
-  awaiting.promise().wait = promise_type::Wait::Child;
-  return true;
-}
-
 namespace {
+
+// The engine of the behaviour that owns the routine (every running routine has one).
+Engine& EngineOf(Routine::Handle h) { return h.promise().owner->entity().engine(); }
 
 void Suspend(Routine::Handle h, Routine::promise_type::Wait wait, double until) {
   auto& p = h.promise();
   p.wait = wait;
   p.until = until;
-  p.suspendedFrame = Time::frameCount();
+  p.suspendedFrame = EngineOf(h).clock().frameCount;
 }
 
 }  // namespace
+
+bool Routine::await_suspend(Handle awaiting) {
+  // False: the child ended at once, carry on without suspending.
+  return EngineOf(awaiting).routines().StartChild(awaiting, Release());
+}
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   Suspend(h, Routine::promise_type::Wait::NextFrame, 0.0);
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
-  Suspend(h, Routine::promise_type::Wait::GameTime, Engine::Get().clock().time + seconds);
+  Suspend(h, Routine::promise_type::Wait::GameTime, EngineOf(h).clock().time + seconds);
 }
 
 void WaitRealtime::await_suspend(Routine::Handle h) const noexcept {
-  Suspend(h, Routine::promise_type::Wait::RealTime, Engine::Get().clock().unscaledTime + seconds);
+  Suspend(h, Routine::promise_type::Wait::RealTime, EngineOf(h).clock().unscaledTime + seconds);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {

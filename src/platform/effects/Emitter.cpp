@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -56,22 +57,22 @@ void Emitter::Start() { Prepare(); }
 
 namespace {
 
-std::vector<Emitter*>& EnabledEmitters() {
-  static std::vector<Emitter*> emitters;
-  return emitters;
-}
+// The enabled emitters of each engine.
+EngineLocal<std::vector<Emitter*>> enabledEmitters;
+
+std::vector<Emitter*>& EnabledIn(const Behaviour& b) { return enabledEmitters.in(b.entity().engine()); }
 
 }  // namespace
 
-const std::vector<Emitter*>& Emitter::all() { return EnabledEmitters(); }
+const std::vector<Emitter*>& Emitter::all() { return enabledEmitters.value(); }
 
 void Emitter::OnEnable() {
-  EnabledEmitters().push_back(this);
+  EnabledIn(*this).push_back(this);
   if (playOnAwake) PlaySelf();
 }
 
 void Emitter::OnDisable() {
-  std::erase(EnabledEmitters(), this);
+  std::erase(EnabledIn(*this), this);
   StopSelf(StopMode::StopEmittingAndClear);
 }
 

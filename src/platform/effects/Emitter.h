@@ -108,7 +108,8 @@ class Emitter : public Behaviour {
   int particleCount() const { return count_; }
   int capacity() const { return static_cast<int>(particles_.size()); }
 
-  // Every enabled emitter on an active entity, in enable order (what the renderer walks).
+  // Every enabled emitter on an active entity of the current engine, in enable
+  // order (what the renderer walks).
   static const std::vector<Emitter*>& all();
 
  protected:

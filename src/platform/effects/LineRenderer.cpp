@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/EngineLocal.h"
+#include "platform/core/Entity.h"
+
 void LineRenderer::SetPoint(int index, Vec3 point) {
   assert(index >= 0 && index < pointCount() && "LineRenderer::SetPoint: set the point count first (SetPointCount)");
   if (index < 0 || index >= pointCount()) return;
@@ -11,13 +14,13 @@ void LineRenderer::SetPoint(int index, Vec3 point) {
 
 namespace {
 
-std::vector<LineRenderer*>& EnabledLines() {
-  static std::vector<LineRenderer*> lines;
-  return lines;
-}
+// The enabled lines of each engine.
+EngineLocal<std::vector<LineRenderer*>> enabledLines;
+
+std::vector<LineRenderer*>& EnabledIn(const Behaviour& b) { return enabledLines.in(b.entity().engine()); }
 
 }  // namespace
 
-const std::vector<LineRenderer*>& LineRenderer::all() { return EnabledLines(); }
-void LineRenderer::OnEnable() { EnabledLines().push_back(this); }
-void LineRenderer::OnDisable() { std::erase(EnabledLines(), this); }
+const std::vector<LineRenderer*>& LineRenderer::all() { return enabledLines.value(); }
+void LineRenderer::OnEnable() { EnabledIn(*this).push_back(this); }
+void LineRenderer::OnDisable() { std::erase(EnabledIn(*this), this); }

@@ -38,7 +38,8 @@ class LineRenderer : public Behaviour {
   bool shown() const { return shown_; }
   bool isShown() const { return shown_ && isActiveAndEnabled() && points_.size() >= 2; }
 
-  // Every enabled line on an active entity, in enable order (what the renderer walks).
+  // Every enabled line on an active entity of the current engine, in enable order
+  // (what the renderer walks).
   static const std::vector<LineRenderer*>& all();
 
  protected:

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/ui/InterfaceRoot.h"
 
-InputSystem* InputSystem::current_ = nullptr;
 
 namespace {
 
@@ -19,16 +19,32 @@ bool IsKey(Key key) { return key != Key::None && key < Key::Count; }
 
 }  // namespace
 
+namespace {
+
+// Each engine's input system.
+EngineLocal<InputSystem*> inputOf;
+
+}  // namespace
+
+InputSystem* InputSystem::current() {
+  Engine* engine = Engine::Current();
+  return engine != nullptr ? inputOf.in(*engine) : nullptr;
+}
+
+void InputSystem::Attached(Engine& engine) {
+  assert(inputOf.in(engine) == nullptr && "An engine has one InputSystem: add it with InputSystem::Install");
+  engine_ = &engine;
+  inputOf.in(engine) = this;
+}
+
 InputSystem::InputSystem() {
-  assert(current_ == nullptr && "Only one InputSystem may exist at a time: it belongs to the one Engine");
-  current_ = this;
   queue_.reserve(kQueueReserve);
   queuedText_.reserve(kTextReserve);
   state_.text.reserve(kTextReserve);
 }
 
 InputSystem::~InputSystem() {
-  if (current_ == this) current_ = nullptr;
+  if (engine_ != nullptr && inputOf.in(*engine_) == this) inputOf.in(*engine_) = nullptr;
 }
 
 InputSystem& InputSystem::Install(Engine& engine) {

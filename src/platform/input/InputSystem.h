@@ -31,8 +31,10 @@ class InputSystem final : public Subsystem {
 
   // The engine's input system, added on first use.
   static InputSystem& Install(Engine& engine);
-  // The live one (there is at most one, with its engine), or nullptr.
-  static InputSystem* current() { return current_; }
+  // The current engine's (see Engine::Current), or nullptr.
+  static InputSystem* current();
+
+  void Attached(Engine& engine) override;
 
   // Feeding. Each call queues one event for the next input phase.
   void PointerMoved(Vec2 position);
@@ -74,7 +76,7 @@ class InputSystem final : public Subsystem {
     uint32_t textLength = 0;
   };
 
-  static InputSystem* current_;
+  Engine* engine_ = nullptr;
 
   std::vector<Queued> queue_;
   std::string queuedText_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -88,20 +89,20 @@ void Collider::Rebuild() {
   // Only a collider in the world has Bullet objects to rebuild; the others pick
   // the new shape up when they are next enabled.
   if (!isActiveAndEnabled()) return;
-  if (PhysicsWorld* world = PhysicsWorld::current()) {
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) {
     world->RemoveCollider(*this);
     world->AddCollider(*this);
   }
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->AddCollider(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->RemoveCollider(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->RemoveCollider(*this);
 }
 
 void Collider::OnDestroy() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->ReleaseCollider(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->ReleaseCollider(*this);
 }

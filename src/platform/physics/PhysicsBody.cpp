@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsBody.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -17,23 +18,23 @@ Quat PhysicsBody::rotation() const { return node().rotation(); }
 void PhysicsBody::SetRotation(Quat rotation) { node().SetRotation(rotation); }
 
 Vec3 PhysicsBody::velocity() const {
-  const PhysicsWorld* world = PhysicsWorld::current();
+  const PhysicsWorld* world = PhysicsWorld::Of(entity().engine());
   return world != nullptr && proxy_ != nullptr ? world->BodyVelocity(*this) : velocity_;
 }
 
 Vec3 PhysicsBody::angularVelocity() const {
-  const PhysicsWorld* world = PhysicsWorld::current();
+  const PhysicsWorld* world = PhysicsWorld::Of(entity().engine());
   return world != nullptr && proxy_ != nullptr ? world->BodyAngularVelocity(*this) : angularVelocity_;
 }
 
 void PhysicsBody::SetVelocity(Vec3 velocity) {
-  PhysicsWorld* world = PhysicsWorld::current();
+  PhysicsWorld* world = PhysicsWorld::Of(entity().engine());
   velocity_ = velocity;
   if (world != nullptr && proxy_ != nullptr) world->SetBodyVelocity(*this, velocity, world->BodyAngularVelocity(*this));
 }
 
 void PhysicsBody::SetAngularVelocity(Vec3 angularVelocity) {
-  PhysicsWorld* world = PhysicsWorld::current();
+  PhysicsWorld* world = PhysicsWorld::Of(entity().engine());
   angularVelocity_ = angularVelocity;
   if (world != nullptr && proxy_ != nullptr) world->SetBodyVelocity(*this, world->BodyVelocity(*this), angularVelocity);
 }
@@ -41,7 +42,7 @@ void PhysicsBody::SetAngularVelocity(Vec3 angularVelocity) {
 void PhysicsBody::SetKinematic(bool isKinematic) {
   if (isKinematic_ == isKinematic) return;
   isKinematic_ = isKinematic;
-  if (PhysicsWorld* world = PhysicsWorld::current(); world != nullptr && proxy_ != nullptr) world->BodySettingsChanged(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine()); world != nullptr && proxy_ != nullptr) world->BodySettingsChanged(*this);
 }
 
 void PhysicsBody::SetMass(float mass) {
@@ -50,18 +51,18 @@ void PhysicsBody::SetMass(float mass) {
     return;
   }
   mass_ = mass;
-  if (PhysicsWorld* world = PhysicsWorld::current(); world != nullptr && proxy_ != nullptr) world->BodySettingsChanged(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine()); world != nullptr && proxy_ != nullptr) world->BodySettingsChanged(*this);
 }
 
 void PhysicsBody::SetUseGravity(bool useGravity) {
   if (useGravity_ == useGravity) return;
   useGravity_ = useGravity;
-  if (PhysicsWorld* world = PhysicsWorld::current(); world != nullptr && proxy_ != nullptr) world->BodySettingsChanged(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine()); world != nullptr && proxy_ != nullptr) world->BodySettingsChanged(*this);
 }
 
 void PhysicsBody::AddForce(Vec3 force, ForceMode mode) {
   if (isKinematic_) return;
-  if (PhysicsWorld* world = PhysicsWorld::current(); world != nullptr && proxy_ != nullptr)
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine()); world != nullptr && proxy_ != nullptr)
     world->PushBody(*this, force, mode == ForceMode::Impulse);
 }
 
@@ -81,13 +82,13 @@ void PhysicsBody::AddExplosionForce(float explosionForce, Vec3 explosionPosition
 }
 
 void PhysicsBody::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->AddBody(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->AddBody(*this);
 }
 
 void PhysicsBody::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->RemoveBody(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->RemoveBody(*this);
 }
 
 void PhysicsBody::OnDestroy() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->ReleaseBody(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->ReleaseBody(*this);
 }

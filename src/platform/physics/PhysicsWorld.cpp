@@ -12,7 +12,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -20,8 +21,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/TriggerTracker.h"
 
-PhysicsWorld* PhysicsWorld::current_ = nullptr;
 
 namespace {
 
@@ -229,42 +230,25 @@ struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>& out;
 };
 
-// A pair of overlapping colliders, at least one a trigger; `first` has the lower serial.
-struct TriggerPair {
-  uint64_t key;
-  Collider* first;
-  Collider* second;
-};
-
-TriggerPair MakePair(Collider* a, Collider* b) {
-  if (b->serial() < a->serial()) std::swap(a, b);
-  return {(uint64_t{a->serial()} << 32) | b->serial(), a, b};
-}
-
 // One trigger's contacts in one trigger pass. A pair whose two colliders have
 // not moved since the previous pass keeps that pass's answer without a new
 // narrowphase test: scenery around a fixed trigger costs only the broadphase.
 struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
-  TriggerContacts(const ColliderProxy& t, uint64_t p, const std::vector<TriggerPair>& before, std::vector<TriggerPair>& o)
+  TriggerContacts(const ColliderProxy& t, uint64_t p, TriggerTracker& tracker)
       : self(&t.queryObject), trigger(t.collider), entity(&t.collider->entity()),
-        triggerChanged(t.changedPass >= p), pass(p), previous(before), out(o) {}
+        triggerChanged(t.changedPass >= p), pass(p), triggers(tracker) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     // Colliders of one entity do not trigger each other.
     if (p == nullptr || p->collider == nullptr || p->entity == entity) return false;
     if (triggerChanged || p->changedPass >= pass) return true;
-    TriggerPair pair = MakePair(trigger, p->collider);
-    auto at = std::lower_bound(previous.begin(), previous.end(), pair.key,
-                               [](const TriggerPair& t, uint64_t key) { return t.key < key; });
-    if (at != previous.end() && at->key == pair.key) out.push_back(pair);
+    triggers.KeepLastAnswer(*trigger, *p->collider);
     return false;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() > 0.0f) return 0;
-    TriggerPair pair = MakePair(trigger, ProxyOf(Other(self, a, b))->collider);
-    // Points of one object arrive together; the rest is sorted out after the pass.
-    if (out.empty() || out.back().key != pair.key) out.push_back(pair);
+    triggers.Touching(*trigger, *ProxyOf(Other(self, a, b))->collider);
     return 0;
   }
   const btCollisionObject* self;
@@ -272,8 +256,7 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
   const Entity* entity;
   bool triggerChanged;
   uint64_t pass;
-  const std::vector<TriggerPair>& previous;
-  std::vector<TriggerPair>& out;
+  TriggerTracker& triggers;
 };
 
 }  // namespace
@@ -320,15 +303,10 @@ struct PhysicsWorld::Impl {
   int bodiesInSimulation = 0;
   Vec3 gravity;
 
-  std::vector<TriggerPair> touching;  // pairs overlapping after the last step, by key
-  std::vector<TriggerPair> found;     // scratch: this step's pairs
-  std::vector<TriggerPair> enters;    // this step's new pairs, being dispatched
-  std::vector<Behaviour*> listeners;  // scratch: the behaviours hearing one enter
+  TriggerTracker triggers;
   std::vector<Collider*> overlaps;    // the last OverlapSphere's result
   std::vector<Collider*> siblings;    // scratch: colliders of one entity
   uint32_t stamp = 0;
-  uint64_t nextPass = 1;  // the trigger pass that runs next
-  bool dispatching = false;
 
   Impl() {
     queryBroadphase.m_deferedcollide = true;  // no pair search while objects move: there are no pairs
@@ -342,10 +320,6 @@ struct PhysicsWorld::Impl {
     liveBodies.reserve(128);
     liveTriggers.reserve(128);
     pendingFixed.reserve(128);
-    touching.reserve(256);
-    found.reserve(256);
-    enters.reserve(64);
-    listeners.reserve(16);
     overlaps.reserve(256);
     siblings.reserve(8);
   }
@@ -390,7 +364,7 @@ struct PhysicsWorld::Impl {
     queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
     p.entity = &c.entity();
     p.trigger = c.isTrigger();
-    p.changedPass = nextPass;
+    p.changedPass = triggers.nextPass();
     p.live = true;
     liveColliders.push_back({&node, node.poseVersion(), &p});
     if (p.trigger) liveTriggers.push_back(&p);
@@ -408,11 +382,7 @@ struct PhysicsWorld::Impl {
     if (p.inSimulation) RemoveFixed(p);
     p.live = false;
     p.pendingFixed = false;
-    Collider* c = p.collider;
-    std::erase_if(touching, [c](const TriggerPair& t) { return t.first == c || t.second == c; });
-    if (dispatching)
-      for (TriggerPair& t : enters)
-        if (t.first == c || t.second == c) t.first = t.second = nullptr;
+    triggers.Forget(*p.collider);
   }
 
   // Solid colliders without a body enter the simulation at the next step, so
@@ -453,7 +423,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Move(ColliderProxy& p, const Node& node) {
-    p.changedPass = nextPass;
+    p.changedPass = triggers.nextPass();
     Vec3 scale = node.lossyScale();
     if (!SameScale(scale, p.scale)) Rescale(p, scale);
     btTransform pose = ColliderPose(node, p.offset);
@@ -598,24 +568,12 @@ struct PhysicsWorld::Impl {
   // ---- triggers ----
 
   void FindTriggerPairs() {
-    uint64_t pass = nextPass++;
-    found.clear();
+    const uint64_t pass = triggers.BeginPass();
     for (ColliderProxy* t : liveTriggers) {
-      TriggerContacts contacts(*t, pass, touching, found);
+      TriggerContacts contacts(*t, pass, triggers);
       queryWorld.contactTest(&t->queryObject, contacts);
     }
-    auto byKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; };
-    std::sort(found.begin(), found.end(), byKey);
-    found.erase(std::unique(found.begin(), found.end(), [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
-                found.end());
-    enters.clear();
-    size_t j = 0;
-    for (const TriggerPair& pair : found) {
-      while (j < touching.size() && touching[j].key < pair.key) ++j;
-      if (j < touching.size() && touching[j].key == pair.key) continue;
-      enters.push_back(pair);
-    }
-    std::swap(touching, found);
+    triggers.EndPass();
   }
 
   // ---- queries ----
@@ -635,9 +593,27 @@ struct PhysicsWorld::Impl {
 
 // ---- the world -------------------------------------------------------------
 
+namespace {
+
+// Each engine's world.
+EngineLocal<PhysicsWorld*> worldOf;
+
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) { return worldOf.in(engine); }
+
+PhysicsWorld* PhysicsWorld::current() {
+  Engine* engine = Engine::Current();
+  return engine != nullptr ? Of(*engine) : nullptr;
+}
+
+void PhysicsWorld::Attached(Engine& engine) {
+  assert(worldOf.in(engine) == nullptr && "An engine has one PhysicsWorld: add it once");
+  engine_ = &engine;
+  worldOf.in(engine) = this;
+}
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-  assert(current_ == nullptr && "Only one PhysicsWorld may exist at a time: add it once, to the one Engine");
-  current_ = this;
   impl_->gravity = gravity_;
   impl_->simWorld.setGravity(ToBt(gravity_));
   SetGround(groundEnabled_, groundHeight_);
@@ -661,7 +637,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (b->owner != nullptr) b->owner->proxy_ = nullptr;
   }
   if (w.groundInWorld) w.simWorld.removeCollisionObject(&w.ground);
-  if (current_ == this) current_ = nullptr;
+  if (engine_ != nullptr && worldOf.in(*engine_) == this) worldOf.in(*engine_) = nullptr;
 }
 
 void PhysicsWorld::SetAttachedBody(Collider& collider, PhysicsBody* body) { collider.attachedBody_ = body; }
@@ -707,31 +683,7 @@ void PhysicsWorld::FixedStep(float dt) {
   // Keeps the query broadphase's trees balanced, as a stepped world would.
   w.queryBroadphase.calculateOverlappingPairs(&w.queryDispatcher);
   w.FindTriggerPairs();
-  DispatchEnters();
-}
-
-void PhysicsWorld::DispatchEnters() {
-  Impl& w = *impl_;
-  if (w.enters.empty()) return;
-  w.dispatching = true;
-  for (size_t i = 0; i < w.enters.size(); ++i) {
-    for (int side = 0; side < 2; ++side) {
-      const TriggerPair pair = w.enters[i];
-      if (pair.first == nullptr) break;  // one of the two left the world
-      Collider& hearer = side == 0 ? *pair.first : *pair.second;
-      Collider& other = side == 0 ? *pair.second : *pair.first;
-      // A snapshot: behaviours added meanwhile hear the next enter, destroyed
-      // ones stay in memory until the end of the frame and are skipped.
-      w.listeners.clear();
-      for (const auto& b : hearer.entity().behaviours()) w.listeners.push_back(b.get());
-      for (Behaviour* b : w.listeners) {
-        if (w.enters[i].first == nullptr) break;
-        if (b->alive() && b->live_) b->OnTriggerEnter(other);
-      }
-    }
-  }
-  w.enters.clear();
-  w.dispatching = false;
+  w.triggers.DispatchEnters();
 }
 
 // ---- colliders and bodies ---------------------------------------------------

@@ -8,14 +8,16 @@
 #include "platform/math/Vec3.h"
 
 class Collider;
+class Engine;
 class PhysicsBody;
 struct BodyProxy;
 struct ColliderProxy;
 struct RaycastHit;
 
 // The physics of one Engine, on Bullet: the app and tests add it with
-// engine.AddSubsystem(std::make_unique<PhysicsWorld>()). One exists at a time;
-// the Physics facade, colliders and bodies reach it through current().
+// engine.AddSubsystem(std::make_unique<PhysicsWorld>()), once per engine.
+// Colliders and bodies reach their engine's world through Of; the Physics
+// facade reaches the current engine's through current().
 //
 // It keeps two Bullet worlds: a query world holding every live collider on its
 // own (ray casts, sphere casts, overlaps and trigger tests run there), and a
@@ -28,9 +30,9 @@ struct RaycastHit;
 //      (Node::poseVersion) follow it; kinematic bodies carry their motion;
 //   2. the simulation advances by the fixed time step;
 //   3. poses out: every awake dynamic body writes its pose to its node;
-//   4. triggers: each trigger is tested against the query world (touching
-//      counts; colliders of its own entity do not); a pair that overlaps now and
-//      did not after the last step is an enter. A pair of colliders that have
+//   4. triggers (the bookkeeping is TriggerTracker's): each trigger is tested
+//      against the query world (touching counts; colliders of its own entity do
+//      not); a pair that overlaps now and did not after the last step is an enter. A pair of colliders that have
 //      not moved since the last step keeps its last answer without a new test.
 //      Enters are dispatched in the order of the pair's collider serials (lower
 //      first): every live behaviour of the lower-serial collider's entity hears
@@ -45,9 +47,12 @@ class PhysicsWorld final : public Subsystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // The world of the running Engine, or none.
-  static PhysicsWorld* current() { return current_; }
+  // The world of that engine, or none.
+  static PhysicsWorld* Of(Engine& engine);
+  // The world of the current engine (see Engine::Current), or none.
+  static PhysicsWorld* current();
 
+  void Attached(Engine& engine) override;
   void FixedStep(float dt) override;
 
   // Gravity for bodies that use it; (0, -9.81, 0) by default.
@@ -84,10 +89,9 @@ class PhysicsWorld final : public Subsystem {
   void SetBodyVelocity(PhysicsBody& body, Vec3 velocity, Vec3 angularVelocity);
   void PushBody(PhysicsBody& body, Vec3 force, bool impulse);
 
-  void DispatchEnters();
   static void SetAttachedBody(Collider& collider, PhysicsBody* body);
 
-  static PhysicsWorld* current_;
+  Engine* engine_ = nullptr;
 
   std::unique_ptr<Impl> impl_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};

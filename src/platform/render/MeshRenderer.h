@@ -49,7 +49,7 @@ class MeshRenderer : public Behaviour {
   // The flash on this entity or its nearest parent that has one, if still alive.
   const HitFlash* hitFlash() const { return hitFlash_.get(); }
 
-  // Every enabled renderer on an active entity, in enable order.
+  // Every enabled renderer on an active entity of the current engine, in enable order.
   static const std::vector<MeshRenderer*>& all();
 
  protected:

@@ -1,6 +1,12 @@
 #include "platform/render/RenderSettings.h"
 
-RenderSettings& RenderSettings::current() {
-  static RenderSettings settings;
-  return settings;
-}
+#include "platform/core/EngineLocal.h"
+
+namespace {
+
+// Each engine's settings, from the defaults.
+EngineLocal<RenderSettings> settings;
+
+}  // namespace
+
+RenderSettings& RenderSettings::current() { return settings.value(); }

@@ -4,8 +4,9 @@
 #include "platform/math/Vec3.h"
 
 // The scene's lighting, fog and sky, read by the renderer every frame. One
-// instance for the process; content may set it when it builds a scene. The
-// defaults are the game's bright daytime look.
+// instance per engine (current() is the current engine's; see EngineLocal.h);
+// content may set it when it builds a scene. The defaults are the game's bright
+// daytime look.
 struct RenderSettings {
   // The one directional light: the direction its light travels, and its colour.
   Vec3 lightDirection{-0.35f, -0.85f, 0.4f};

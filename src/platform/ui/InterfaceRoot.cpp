@@ -5,6 +5,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Node.h"
 #include "platform/math/Mathf.h"
@@ -21,10 +22,11 @@ uint64_t InterfaceRoot::structureVersion_ = 1;
 
 namespace {
 
-std::vector<InterfaceRoot*>& Enabled() {
-  static std::vector<InterfaceRoot*> roots;
-  return roots;
-}
+// The enabled roots of each engine.
+EngineLocal<std::vector<InterfaceRoot*>> enabledRoots;
+
+std::vector<InterfaceRoot*>& Enabled() { return enabledRoots.value(); }
+std::vector<InterfaceRoot*>& EnabledIn(const Behaviour& b) { return enabledRoots.in(b.entity().engine()); }
 
 // Stable and allocation-free; the list is short and nearly always sorted.
 void SortBySortOrder(std::vector<InterfaceRoot*>& list) {
@@ -53,8 +55,9 @@ InterfaceRoot::InterfaceRoot() {
 InterfaceRoot::~InterfaceRoot() { MarkStructureChanged(); }
 
 void InterfaceRoot::OnEnable() {
-  Enabled().push_back(this);
-  SortBySortOrder(Enabled());
+  auto& list = EnabledIn(*this);
+  list.push_back(this);
+  SortBySortOrder(list);
 }
 
 // Not in OnEnable: set-up code that adds a root and then picks its mode would
@@ -62,14 +65,15 @@ void InterfaceRoot::OnEnable() {
 void InterfaceRoot::Start() { Layout(); }
 
 void InterfaceRoot::OnDisable() {
-  std::erase(Enabled(), this);
+  std::erase(EnabledIn(*this), this);
   items_.clear();
 }
 
 const std::vector<InterfaceRoot*>& InterfaceRoot::roots() {
   // sortOrder may have changed since the roots were enabled.
-  SortBySortOrder(Enabled());
-  return Enabled();
+  auto& list = Enabled();
+  SortBySortOrder(list);
+  return list;
 }
 
 void InterfaceRoot::LayoutAll() {

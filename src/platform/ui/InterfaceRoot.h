@@ -124,7 +124,7 @@ class InterfaceRoot : public Behaviour {
   // The topmost item of this root under the screen point that is a pointer target.
   bool Raycast(Vec2 screen, Hit& hit) const;
 
-  // Every enabled root, in drawing order.
+  // Every enabled root of the current engine, in drawing order.
   static const std::vector<InterfaceRoot*>& roots();
   static void LayoutAll();
   // The topmost element over every root: overlays first (higher sortOrder

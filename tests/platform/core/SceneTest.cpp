@@ -74,7 +74,7 @@ TEST_F(SceneFixture, UnknownSceneIsLoggedAndIgnored) {
 }
 
 TEST(Resources, RegistryAnswersByNameAndTypeOrNone) {
-  Resources::Clear();
+  Engine engine;
   Resources::Add<int>("Levels/Level 1", 42);
   Resources::Add<Template>("Car", Template{"Car", nullptr});
   ASSERT_NE(Resources::Load<int>("Levels/Level 1"), nullptr);
@@ -82,5 +82,4 @@ TEST(Resources, RegistryAnswersByNameAndTypeOrNone) {
   EXPECT_EQ(Resources::Load<float>("Levels/Level 1"), nullptr);  // wrong type
   EXPECT_EQ(Resources::Load<int>("Levels/Level 2"), nullptr);
   EXPECT_EQ(Resources::Load<Template>("Car")->name, "Car");
-  Resources::Clear();
 }

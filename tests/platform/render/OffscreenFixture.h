@@ -36,13 +36,13 @@ class OffscreenFixture : public ::testing::Test {
     if (SharedContext(&why) == nullptr) GTEST_SKIP() << "no GL context could be made: " << why;
     SharedContext(nullptr)->MakeCurrent();
     Screen::SetSize(kWidth, kHeight);
+    engine_ = std::make_unique<Engine>();
     // Flat light: a face shows exactly its colour, so pixels can be compared.
-    saved_ = RenderSettings::current();
+    // The settings are the engine's: the next test's engine starts from the defaults.
     RenderSettings& s = RenderSettings::current();
     s.ambientColor = Rgba::white();
     s.lightColor = Rgba::black();
     s.fog = false;
-    engine_ = std::make_unique<Engine>();
     renderer_ = std::make_unique<Renderer>();
     target_ = std::make_unique<OffscreenTarget>(kWidth, kHeight);
   }
@@ -53,7 +53,6 @@ class OffscreenFixture : public ::testing::Test {
     engine_.reset();
     renderer_.reset();
     target_.reset();
-    RenderSettings::current() = saved_;
   }
 
   Engine& engine() { return *engine_; }
@@ -95,7 +94,6 @@ class OffscreenFixture : public ::testing::Test {
   std::vector<uint8_t> pixels_;
 
  private:
-  RenderSettings saved_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<OffscreenTarget> target_;

@@ -1,4 +1,4 @@
-#include "platform/render/DisplayServer.h"
+#include "platform/window/DisplayServer.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

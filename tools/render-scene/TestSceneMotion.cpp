@@ -1,4 +1,4 @@
-#include "app/TestSceneMotion.h"
+#include "TestSceneMotion.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Key.h"
-#include "platform/render/DisplayServer.h"
+#include "platform/window/DisplayServer.h"
 #include "platform/render/GlCheck.h"
 
 struct Window::Impl {

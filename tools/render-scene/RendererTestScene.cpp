@@ -1,8 +1,8 @@
-#include "app/RendererTestScene.h"
+#include "RendererTestScene.h"
 
 #include <string>
 
-#include "app/TestSceneMotion.h"
+#include "TestSceneMotion.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
