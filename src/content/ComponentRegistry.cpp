@@ -4,6 +4,7 @@
 #include <span>
 
 #include "content/RowRecipe.h"
+#include "convoy/RoadManager.h"
 #include "framework/ConnectionChecker.h"
 #include "framework/DevPanel.h"
 #include "framework/DisableOnRelease.h"
@@ -12,6 +13,8 @@
 #include "framework/LoadFillBar.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "garage/UIMoveManager.h"
+#include "garage/UIMover.h"
 #include "platform/camera/Camera.h"
 #include "platform/effects/AnimationController.h"
 #include "platform/effects/Emitter.h"
@@ -31,9 +34,17 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiShadow.h"
 #include "platform/ui/UiTextInput.h"
+#include "presentation/CameraController.h"
+#include "presentation/DisappearAfter.h"
+#include "presentation/FOVScaler.h"
+#include "presentation/PopUpScript.h"
+#include "presentation/UICamera.h"
+#include "presentation/WarningScript.h"
+#include "ui/AnimationPopup.h"
 #include "ui/ButtonClick.h"
 #include "ui/GetCurrentLevel.h"
 #include "ui/PanelManager.h"
+#include "ui/PanelSafeArea.h"
 #include "ui/PanelTypeHolder.h"
 
 using namespace StandardAssets;
@@ -383,6 +394,71 @@ FieldTable<RowRecipe> RowFields() {
       .Add("mirrorX", &RowRecipe::mirrorX, Read::Bool());
 }
 
+// Road, camera rig, pop / warning / disappear effects, coin flight, scale pop and safe area.
+void AddRoadCameraEffectsAndWidgets(ComponentRegistry& r) {
+  using View = CameraController::CameraViewTypes;
+  using Values = CameraController::CameraValues;
+  using Method = CameraController::UpdateMethod;
+  auto views = [] { return Read::Choice<View>({{"StartCamera", View::StartCamera}, {"UpdateCamera", View::UpdateCamera}}); };
+  auto bounds = [] { return Read::Vector2(-kFar, kFar); };
+  static const FieldTable<Values> cameraValues = FieldTable<Values>()
+                                                     .Add("cameraViewType", &Values::cameraViewType, views())
+                                                     .Add("offset", &Values::offset, Position())
+                                                     .Add("rotation", &Values::rotation, Read::Vector3(-kAngle, kAngle))
+                                                     .Add("speed", &Values::speed, Read::Number(0, 1000))
+                                                     .Add("limitX", &Values::limitX, Read::Bool())
+                                                     .Add("xLimit", &Values::xLimit, bounds())
+                                                     .Add("limitY", &Values::limitY, Read::Bool())
+                                                     .Add("yLimit", &Values::yLimit, bounds())
+                                                     .Add("limitZ", &Values::limitZ, Read::Bool())
+                                                     .Add("zLimit", &Values::zLimit, bounds())
+                                                     .Add("changeCulling", &Values::changeCulling, Read::Bool())
+                                                     .Add("cullingMask", &Values::cullingMask, Layers());
+  r.Add<RoadManager>("RoadManager", FieldTable<RoadManager>()
+                                        .Add("target", &RoadManager::target, Read::NodeAt())
+                                        .Add("roadLength", &RoadManager::roadLength, Read::Number(0, kFar))
+                                        .Add("roads", &RoadManager::roads, Read::ListOf(Read::NodeAt(), 64)))
+      .Add<CameraController>(
+          "CameraController",
+          FieldTable<CameraController>()
+              .Add("cameraValues", &CameraController::cameraValues, Read::ListOf(Read::RecordOf(cameraValues), 16))
+              .Add("updateMethod", &CameraController::updateMethod,
+                   Read::Choice<Method>({{"EveryFrame", Method::EveryFrame},
+                                         {"EveryPhysicsStep", Method::EveryPhysicsStep},
+                                         {"LateInFrame", Method::LateInFrame}}))
+              .Add("startView", &CameraController::startView, views())
+              .Add("target", &CameraController::target, Read::NodeAt())
+              .Add("cam", &CameraController::cam, Read::ComponentAt<Camera>()))
+      .Add<UICamera>("UICamera", FieldTable<UICamera>()
+                                     .Add("cam", &UICamera::cam, Read::ComponentAt<Camera>())
+                                     .Add("refCamera", &UICamera::refCamera, Read::ComponentAt<Camera>()))
+      .Add<FOVScaler>("FOVScaler", FieldTable<FOVScaler>()
+                                       .Add("isVirtualCamera", &FOVScaler::isVirtualCamera, Read::Bool())
+                                       .Add("updateInEditor", &FOVScaler::updateInEditor, Read::Bool())
+                                       .Add("defaultFOV", &FOVScaler::defaultFOV, Read::Number(1, 179)))
+      .Add<PopUpScript>("PopUpScript", FieldTable<PopUpScript>()
+                                           .Add("scalingSpeed", &PopUpScript::scalingSpeed, Read::Number(0, 1000))
+                                           .Add("maxScaleFactor", &PopUpScript::maxScaleFactor, Read::Number(0, 100)))
+      .Add<WarningScript>("WarningScript", FieldTable<WarningScript>().Add("image", &WarningScript::image, Read::EntityAt()))
+      .Add<DisappearAfter>("DisappearAfter", FieldTable<DisappearAfter>()
+                                                 .Add("runWhenEnabled", &DisappearAfter::runWhenEnabled, Read::Bool())
+                                                 .Add("delay", &DisappearAfter::delay, Seconds())
+                                                 .Add("hasRagdoll", &DisappearAfter::hasRagdoll, Read::Bool())
+                                                 .Add("shrink", &DisappearAfter::shrink, Read::Bool())
+                                                 .Add("shrinkTime", &DisappearAfter::shrinkTime, Seconds())
+                                                 .Add("pivot", &DisappearAfter::pivot, Read::NodeAt()))
+      .Add<UIMoveManager>("UIMoveManager", FieldTable<UIMoveManager>()
+                                               .Add("prefObject", &UIMoveManager::prefObject, Read::TemplateName())
+                                               .Add("count", &UIMoveManager::count, Read::Integer(0, 1000)))
+      .Add<UIMover>("UIMover", FieldTable<UIMover>()
+                                   .Add("speedCurve", &UIMover::speedCurve, Read::Curve(-kFar, kFar, kKeys))
+                                   .Add("r", &UIMover::r, Read::Number(0, kFar)))
+      .Add<AnimationPopup>("AnimationPopup", FieldTable<AnimationPopup>()
+                                                 .Add("ownCurve", &AnimationPopup::ownCurve, Read::Bool())
+                                                 .Add("scaleCurve", &AnimationPopup::scaleCurve, Read::Curve(-kFar, kFar, kKeys)))
+      .Add<PanelSafeArea>("PanelSafeArea");
+}
+
 ComponentRegistry MakeGameRegistry() {
   ComponentRegistry r;
   // Engine behaviours.
@@ -423,6 +499,8 @@ ComponentRegistry MakeGameRegistry() {
       .Add<ConnectionChecker>("ConnectionChecker", FieldTable<ConnectionChecker>().Add(
                                                        "showInSeconds", &ConnectionChecker::showInSeconds,
                                                        Read::Integer(0, 86400)));
+  // Road, camera rig, effects, coin flight, scale pop and safe area.
+  AddRoadCameraEffectsAndWidgets(r);
   // Computed structure.
   r.AddRecipe<RowRecipe>("Row", RowFields(), &RowRecipe::Build);
   return r;
