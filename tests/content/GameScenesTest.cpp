@@ -263,7 +263,8 @@ TEST_F(GameScenes, TheFirstLevelLaysTheRoadUnderTheSceneCamera) {
   EXPECT_EQ(LevelSpawnManager::currentLevel->name(), "Level 1");
   std::vector<MeshRenderer*> meshes;
   LevelSpawnManager::currentLevel->GetAllInChildren(meshes);
-  EXPECT_EQ(meshes.size(), 2u + 12u + 8u * 2u * 2u);  // ground, road, stripes, two lines of trunks and crowns
+  // Five road pieces of ground, asphalt, five stripes and two lines of four trunks and crowns.
+  EXPECT_EQ(meshes.size(), 5u * (2u + 5u + 4u * 2u * 2u));
   Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->entity().name(), "Main Camera");
