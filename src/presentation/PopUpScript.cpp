@@ -12,6 +12,8 @@ void PopUpScript::TakeScales() {
 }
 
 void PopUpScript::Play() {
+  // A hidden object has nothing to show (a coin may land while the counter is hidden).
+  if (!isActiveAndEnabled()) return;
   // A Play before the first frame pops around the object's own scale too.
   TakeScales();
   done_ = false;

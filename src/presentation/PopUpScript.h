@@ -17,7 +17,8 @@ class PopUpScript : public Behaviour {
   float maxScaleFactor = 1.4f;
 
   // Starts a pop. During a pop it turns the pop back to growing from the scale
-  // reached, so pops asked for in quick succession run as one.
+  // reached, so pops asked for in quick succession run as one. Ignored while the
+  // object is switched off.
   void Play();
 
  protected:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/effects/LegacyAnimation.h"
 #include "platform/physics/PhysicsBody.h"
@@ -222,4 +223,20 @@ TEST(DisappearAfter, RunsAgainEachTimeItIsSwitchedOnEvenIfCutShort) {
   v.object.SetActive(true);
   Advance(v.engine, 1.5f);
   EXPECT_FALSE(v.object.activeSelf()) << "switched on, it disappears after its own delay";
+}
+
+TEST(PopUpScript, AHiddenObjectIgnoresPlayAndPopsWhenAskedAgainLater) {
+  Engine engine;
+  Entity& badge = engine.CreateEntity("Badge");
+  PopUpScript& pop = badge.Add<PopUpScript>();
+  engine.Step(1.0f / 60.0f);
+  badge.SetActive(false);
+  LogCapture log;
+  pop.Play();
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+  badge.SetActive(true);
+  engine.Step(1.0f / 60.0f);
+  ExpectVec(badge.node().localScale(), Vec3::one());
+  pop.Play();
+  EXPECT_GT(badge.node().localScale().x, 1.1f);
 }
