@@ -46,11 +46,12 @@ struct BinaryRun {
   std::string output;
 };
 
-// env: assignments put before the command (VAR=value ...).
-BinaryRun RunBinary(const std::string& arguments, const std::string& env = "") {
+// env: assignments put before the command (VAR=value ...). Without a display
+// unless one is asked for (a VirtualDisplay's).
+BinaryRun RunBinary(const std::string& arguments, const std::string& env = "", bool display = false) {
   BinaryRun r;
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " + std::string(IRONROAD_BINARY) + " " + arguments + " 2>&1";
+  const std::string command = std::string(display ? "env -u WAYLAND_DISPLAY " : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
+                              env + " " + std::string(IRONROAD_BINARY) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
   char buffer[512];
@@ -315,6 +316,27 @@ TEST(Replay, AFaultyOrForeignRecordingSaysWhatIsWrong) {
   }
 }
 
+TEST(Replay, ARecordingThatCannotBeWrittenOrReadStopsTheRun) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"no folder to record into", "--frames 2 --record " + dir.str() + "/none/run.jsonl",
+       "cannot write the recording " + dir.str() + "/none/run.jsonl"},
+      {"no recording to replay", "--replay " + dir.str() + "/missing.jsonl",
+       "cannot read the recording " + dir.str() + "/missing.jsonl"},
+  };
+  for (const Case& c : cases) {
+    const BinaryRun r = RunBinary("--headless --data-dir " + dir.str() + "/data " + c.arguments);
+    EXPECT_EQ(r.code, 1) << c.name << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.name << ": " << r.output;
+    EXPECT_EQ(r.output.find("headless:"), std::string::npos) << c.name << ": nothing is played\n" << r.output;
+  }
+}
+
 // Without --data-dir a replay plays in the player's own data directory only
 // when that already holds the recording's save; with one, the save there is
 // replaced, and the replay says so.
@@ -397,4 +419,21 @@ TEST(Replay, AWindowRunReplaysHeadlessToTheSameState) {
   EXPECT_NE(text.find("\"step\":"), std::string::npos) << "the window's real-time steps are recorded";
   const RunState replayed = ReplayInProcess(text, dir.path() / "replay");
   EXPECT_EQ(replayed.Describe(), windowed.Describe());
+
+  // The executable's window run, recorded and replayed by the executable.
+  const BinaryRun window = RunBinary("--frames 90 --multisampling off --seed 4 --data-dir " + dir.str() +
+                                         "/binary-window --record " + dir.str() + "/binary.jsonl",
+                                     "", true);
+  ASSERT_EQ(window.code, 0) << window.output;
+  const size_t said = window.output.find("ironroad: recorded 90 frames to " + dir.str() + "/binary.jsonl, phase ");
+  ASSERT_NE(said, std::string::npos) << window.output;
+  const std::string state = window.output.substr(window.output.find("phase ", said));
+  const std::string head = ReadText(dir.path() / "binary.jsonl");
+  const std::string size = head.substr(head.find("\"size\":[") + 8, head.find(']') - head.find("\"size\":[") - 8);
+  const BinaryRun headless = RunBinary("--headless --size " + size.substr(0, size.find(',')) + "x" +
+                                       size.substr(size.find(',') + 1) + " --replay " + dir.str() +
+                                       "/binary.jsonl --data-dir " + dir.str() + "/binary-replay");
+  EXPECT_EQ(headless.code, 0) << headless.output;
+  EXPECT_NE(headless.output.find("headless: 90 frames"), std::string::npos) << headless.output;
+  EXPECT_NE(headless.output.find(state), std::string::npos) << state << "\n" << headless.output;
 }
