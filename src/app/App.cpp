@@ -12,7 +12,8 @@
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
-#include "app/InputRecording.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "app/ResourceDirectory.h"
 #include "app/RunState.h"
 #include "app/SaveTool.h"
@@ -95,7 +96,7 @@ std::optional<std::vector<uint8_t>> CurrentSave(const std::string& dataDirectory
 // Opens the recording and writes its first line, before the boot reads the
 // save. nullptr after saying why it cannot.
 std::unique_ptr<InputRecorder> StartRecording(const AppOptions& o, const char* version, uint32_t seed) {
-  RecordingStart start;
+  RecordingFormat::Start start;
   start.version = version;
   start.seed = seed;
   start.width = Screen::width();

@@ -3,7 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/InputRecording.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"

@@ -1,6 +1,6 @@
 #include "app/WindowLoop.h"
 
-#include "app/InputRecording.h"
+#include "app/InputRecorder.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"

@@ -14,7 +14,8 @@
 
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
-#include "app/InputRecording.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "app/RunState.h"
 #include "app/WindowLoop.h"
 #include "content/ResourceLoader.h"
@@ -122,7 +123,7 @@ class AppStart {
 
   std::unique_ptr<Engine> engine;
   int loadFaults = 0;
-  RecordingStart start;
+  RecordingFormat::Start start;
   std::string dataDirectory;
 };
 
@@ -170,7 +171,7 @@ RunState ReplayInProcess(const std::string& text, const fs::path& data) {
   InputReplay::Read read = InputReplay::FromText(text, "recording");
   EXPECT_NE(read.replay, nullptr) << read.error;
   if (read.replay == nullptr) return {};
-  const RecordingStart& s = read.replay->start();
+  const RecordingFormat::Start& s = read.replay->start();
   AppStart app(data, s.save, s.width, s.height);
   Screen::SetDpi(s.dpi);
   app.Install();
@@ -351,7 +352,7 @@ TEST(Replay, APlayersSaveIsNeverReplacedUnasked) {
   ASSERT_EQ(recorded.code, 0) << recorded.output;
   ASSERT_FALSE(AtomicFile::Exists(playerSave.string())) << "the recording started without a save";
   std::string text = ReadText(dir.path() / "run.jsonl");
-  text.replace(text.find("\"save\":null"), 11, "\"save\":\"" + Base64Encode(recordedSave) + "\"");
+  text.replace(text.find("\"save\":null"), 11, "\"save\":\"" + RecordingFormat::Base64(recordedSave) + "\"");
   dir.Write("run.jsonl", text);
 
   ASSERT_TRUE(AtomicFile::Replace(playerSave.string(), playersSave));
