@@ -132,9 +132,12 @@ int PlaceRecordedSave(const AppOptions& o, const InputReplay& replay) {
   const std::string& path = StandardAssets::SA::Hide::savePath();
   if (current == recorded) return -1;
   if (o.dataDirectory.empty()) {
-    Say(std::string("--replay needs --data-dir DIR: the recording starts from ") +
-        (recorded ? "another save" : "no save") + " than the one in " + DataDirectory::Open({}).path() +
-        ", which the replay would overwrite (a new directory will do)");
+    const std::string where = DataDirectory::Open({}).path();
+    const std::string differs = !recorded ? where + " holds a save and the recording starts without one"
+                                : current ? "the save in " + where + " is not the one the recording starts from"
+                                          : where + " holds no save and the recording starts from one";
+    Say("--replay needs --data-dir DIR: " + differs +
+        "; a replay there would change the player's save (a new directory will do)");
     return kExitUsage;
   }
   if (current) Say("the save file " + path + " is replaced by the one the recording starts from");

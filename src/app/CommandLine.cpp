@@ -192,8 +192,9 @@ std::string CommandLine::Usage() {
       "  --seed N            seed the random generator, for a run that replays\n"
       "  --record FILE       write every input event of the run, with its frame, to FILE\n"
       "                      (one JSON object a line, after the seed, screen and save it started from)\n"
-      "  --replay FILE       with --headless: play a recording again from its save and seed, into\n"
-      "                      --data-dir DIR (needed unless the data directory holds that very save)\n"
+      "  --replay FILE       with --headless: play a recording again from its save and seed, at its\n"
+      "                      --size, into --data-dir DIR (needed unless the data directory holds\n"
+      "                      that very save); the summary's digest= is the recorded run's\n"
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
       "                      (600 frames unless --frames says otherwise)\n"
       "  --frames N          stop after N frames\n"
@@ -201,7 +202,8 @@ std::string CommandLine::Usage() {
       "  --multisampling M   smooth edges: auto (off on a software renderer), on or off;\n"
       "                      the settings file's displaySettings.multisampling unless given\n"
       "\n"
-      "Exit codes: 0 done, 1 the game's data could not be found or loaded, 2 a bad command\n"
-      "line or no display / no OpenGL 3.3.\n";
+      "Exit codes: 0 done, 1 the game's data could not be found or loaded, or a recording could\n"
+      "not be read, written or played here, 2 a bad command line, a replay that would change the\n"
+      "player's save, or no display / no OpenGL 3.3.\n";
   return text;
 }
