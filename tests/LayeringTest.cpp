@@ -1,6 +1,7 @@
 // Dependencies point one way: app -> content -> game -> platform. Third-party
-// headers stay inside platform (and JSON inside content) .cpp files. Inside the
-// game, each folder includes only the folders its part builds on.
+// headers stay inside platform .cpp files (and JSON inside content and app .cpp files, which read
+// the game's data and its recordings). Inside the game, each folder includes only the folders its
+// part builds on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,7 +94,7 @@ TEST(Layering, IncludesPointDownFollowTheGameFolderTableAndKeepThirdPartyHeaders
       std::string where = rel.string() + ":" + std::to_string(lineNo) + " includes " + header;
       if (IsThirdParty(header)) {
         bool json = header.rfind("nlohmann/", 0) == 0;
-        bool allowed = ext == ".cpp" && (from == "platform" || (json && from == "content"));
+        bool allowed = ext == ".cpp" && (from == "platform" || (json && (from == "content" || from == "app")));
         if (!allowed) faults.push_back(where + " (third-party header outside platform/*.cpp)");
         continue;
       }

@@ -1,18 +1,26 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "app/ResourceDirectory.h"
+#include "app/RunState.h"
 #include "app/SaveTool.h"
 #include "app/ScreenshotRun.h"
 #include "app/WindowLoop.h"
 #include "content/ResourceLoader.h"
+#include "framework/SA.h"
 #include "framework/SettingsData.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
@@ -20,6 +28,7 @@
 #include "platform/math/Random.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/window/Window.h"
 
@@ -74,13 +83,96 @@ Window::Multisampling ChosenMultisampling(const AppOptions& o) {
 
 const char* kNoDrawingHint = "run with --headless (no drawing), or --frames N --screenshot FILE (drawn offscreen)";
 
-int Play(const AppOptions& o, const char* version, const std::string& resources) {
+// The save file as it stands: its bytes, or nothing when there is none. Made
+// inside the engine, whose data directory is set.
+std::optional<std::vector<uint8_t>> CurrentSave(const std::string& dataDirectory, std::string* unreadable) {
+  StandardAssets::SA::Hide::SetDataDirectory(DataDirectory::Open(dataDirectory).path());
+  AtomicFile::ReadResult file = AtomicFile::ReadFile(StandardAssets::SA::Hide::savePath());
+  if (file.status == AtomicFile::ReadStatus::unreadable && unreadable != nullptr) *unreadable = file.error;
+  if (file.status != AtomicFile::ReadStatus::read) return std::nullopt;
+  return std::move(file.bytes);
+}
+
+// Opens the recording and writes its first line, before the boot reads the
+// save. nullptr after saying why it cannot.
+std::unique_ptr<InputRecorder> StartRecording(const AppOptions& o, const char* version, uint32_t seed) {
+  RecordingFormat::Start start;
+  start.version = version;
+  start.seed = seed;
+  start.width = Screen::width();
+  start.height = Screen::height();
+  start.dpi = Screen::dpi();
+  std::string unreadable;
+  start.save = CurrentSave(o.dataDirectory, &unreadable);
+  if (!unreadable.empty())
+    Say("the save file " + StandardAssets::SA::Hide::savePath() + " cannot be read (" + unreadable +
+        "); the recording starts as a new player, as the game does");
+  std::string error;
+  std::unique_ptr<InputRecorder> recorder = InputRecorder::Create(o.recordPath, start, &error);
+  if (recorder == nullptr) Say(error);
+  return recorder;
+}
+
+// Returns an exit code, or -1 to go on.
+int FinishRecording(InputRecorder* recorder) {
+  if (recorder == nullptr) return -1;
+  std::string error;
+  if (recorder->Finish(&error)) return -1;
+  Say(error);
+  return kExitData;
+}
+
+// Puts the recording's save in the data directory before the boot reads it.
+// A player's save is never replaced unasked: without --data-dir the replay
+// runs only when the platform's data directory already holds that very save.
+// Returns an exit code, or -1 to go on.
+int PlaceRecordedSave(const AppOptions& o, const InputReplay& replay) {
+  const std::optional<std::vector<uint8_t>>& recorded = replay.start().save;
+  const std::optional<std::vector<uint8_t>> current = CurrentSave(o.dataDirectory, nullptr);
+  const std::string& path = StandardAssets::SA::Hide::savePath();
+  if (current == recorded) return -1;
+  if (o.dataDirectory.empty()) {
+    const std::string where = DataDirectory::Open({}).path();
+    const std::string differs = !recorded ? where + " holds a save and the recording starts without one"
+                                : current ? "the save in " + where + " is not the one the recording starts from"
+                                          : where + " holds no save and the recording starts from one";
+    Say("--replay needs --data-dir DIR: " + differs +
+        "; a replay there would change the player's save (a new directory will do)");
+    return kExitUsage;
+  }
+  if (current) Say("the save file " + path + " is replaced by the one the recording starts from");
+  std::string error;
+  if (recorded) {
+    if (!AtomicFile::Replace(path, *recorded, &error)) {
+      Say("the recording's save cannot be written: " + error);
+      return kExitData;
+    }
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::remove(path, ec) && ec) {
+      Say("the save file " + path + " cannot be removed for a recording that starts without one: " + ec.message());
+      return kExitData;
+    }
+  }
+  return -1;
+}
+
+int Play(const AppOptions& o, const char* version, const std::string& resources, uint32_t seed,
+         InputReplay* replay) {
   if (o.headless) {
     Screen::SetSize(o.width, o.height);
+    if (replay != nullptr) Screen::SetDpi(replay->start().dpi);
     Engine engine;
     LoadContent(resources);
+    if (replay != nullptr)
+      if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
+    std::unique_ptr<InputRecorder> recorder;
+    if (!o.recordPath.empty())
+      if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
     EngineSetup::Install(engine, o.dataDirectory);
-    const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600);
+    const HeadlessLoop::Summary s =
+        HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600, recorder.get(), replay);
+    if (int code = FinishRecording(recorder.get()); code >= 0) return code;
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
     return 0;
   }
@@ -124,9 +216,18 @@ int Play(const AppOptions& o, const char* version, const std::string& resources)
     return kExitUsage;
   }
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+  Screen::SetDpi(window->dpi());
+  // The screen and the save as the boot will find them.
+  std::unique_ptr<InputRecorder> recorder;
+  if (!o.recordPath.empty())
+    if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
   EngineSetup::Install(engine, o.dataDirectory);
   RenderSystem::Install(engine);
-  WindowLoop::Run(engine, *window, o.frames);
+  const int64_t frames = WindowLoop::Run(engine, *window, o.frames, recorder.get());
+  if (recorder == nullptr) return 0;
+  if (int code = FinishRecording(recorder.get()); code >= 0) return code;
+  std::printf("ironroad: recorded %lld frames to %s, %s\n", static_cast<long long>(frames), o.recordPath.c_str(),
+              RunState::Of(engine).Describe().c_str());
   return 0;
 }
 
@@ -151,8 +252,27 @@ int RunApp(int argc, char** argv, const char* version) {
     case AppOptions::Command::Play:
       break;
   }
-  if (o.seed) Random::Seed(*o.seed);
+  std::unique_ptr<InputReplay> replay;
+  if (!o.replayPath.empty()) {
+    InputReplay::Read read = InputReplay::FromFile(o.replayPath);
+    if (read.replay == nullptr) {
+      Say(read.error);
+      return kExitData;
+    }
+    if (const std::string mismatch = read.replay->Mismatch(version, o.width, o.height); !mismatch.empty()) {
+      Say(mismatch);
+      return kExitData;
+    }
+    if (!read.replay->complete())
+      Say(o.replayPath + " has no last line (the recorded run stopped early); it is played to its last event, frame " +
+          std::to_string(read.replay->frames()));
+    replay = std::move(read.replay);
+  }
+  // A recording needs a seed to name: without --seed it draws one.
+  std::optional<uint32_t> seed = replay != nullptr ? std::optional<uint32_t>(replay->start().seed) : o.seed;
+  if (!seed && !o.recordPath.empty()) seed = std::random_device{}();
+  if (seed) Random::Seed(*seed);
   std::string resources;
   if (int code = PrepareData(o, argc > 0 ? argv[0] : nullptr, resources); code >= 0) return code;
-  return Play(o, version, resources);
+  return Play(o, version, resources, seed.value_or(0), replay.get());
 }

@@ -70,6 +70,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
   };
 
   bool framesGiven = false;
+  bool seedGiven = false;
   const CommandRow* command = nullptr;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view word = args[i];
@@ -122,6 +123,7 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
       if (!value(v)) return fail("--seed needs a number");
       if (!ParseNumber(v, seed)) return fail("--seed expects a whole number from 0 to 4294967295, not " + Quoted(v));
       o.seed = seed;
+      seedGiven = true;
     } else if (name == "--frames") {
       if (!value(v)) return fail("--frames needs a number");
       if (!ParseNumber(v, o.frames) || o.frames < 1) return fail("--frames expects a whole number above 0, not " + Quoted(v));
@@ -129,6 +131,12 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     } else if (name == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshotPath = v;
+    } else if (name == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file name");
+      o.recordPath = v;
+    } else if (name == "--replay") {
+      if (!value(v) || v.empty()) return fail("--replay needs a recording's file name");
+      o.replayPath = v;
     } else if (name == "--multisampling") {
       if (!value(v)) return fail("--multisampling needs auto, on or off");
       const MultisamplingRow* row = nullptr;
@@ -152,6 +160,13 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
   if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N: the frame to capture");
   if (!o.screenshotPath.empty() && o.headless)
     return fail("--screenshot draws and --headless does not: use one of them");
+  if (!o.recordPath.empty() && !o.screenshotPath.empty())
+    return fail("--record records a played run and --screenshot draws one frame: use one of them");
+  if (!o.replayPath.empty()) {
+    if (!o.headless) return fail("--replay plays without a window: add --headless");
+    if (framesGiven) return fail("--replay plays the recorded number of frames: leave out --frames");
+    if (seedGiven) return fail("--replay plays with the recording's seed: leave out --seed");
+  }
   return result;
 }
 
@@ -175,6 +190,11 @@ std::string CommandLine::Usage() {
       "                      and, for a build run where it was built, its source tree\n"
       "  --size WxH          window size in points (pixels offscreen), default 450x800\n"
       "  --seed N            seed the random generator, for a run that replays\n"
+      "  --record FILE       write every input event of the run, with its frame, to FILE\n"
+      "                      (one JSON object a line, after the seed, screen and save it started from)\n"
+      "  --replay FILE       with --headless: play a recording again from its save and seed, at its\n"
+      "                      --size, into --data-dir DIR (needed unless the data directory holds\n"
+      "                      that very save); the summary's digest= is the recorded run's\n"
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
       "                      (600 frames unless --frames says otherwise)\n"
       "  --frames N          stop after N frames\n"
@@ -182,7 +202,8 @@ std::string CommandLine::Usage() {
       "  --multisampling M   smooth edges: auto (off on a software renderer), on or off;\n"
       "                      the settings file's displaySettings.multisampling unless given\n"
       "\n"
-      "Exit codes: 0 done, 1 the game's data could not be found or loaded, 2 a bad command\n"
-      "line or no display / no OpenGL 3.3.\n";
+      "Exit codes: 0 done, 1 the game's data could not be found or loaded, or a recording could\n"
+      "not be read, written or played here, 2 a bad command line, a replay that would change the\n"
+      "player's save, or no display / no OpenGL 3.3.\n";
   return text;
 }

@@ -23,6 +23,8 @@ struct AppOptions {
   bool headless = false;           // --headless: no window, no GL, fixed 1/60 s steps
   int64_t frames = 0;              // --frames; 0: until the window closes (600 headless)
   std::string screenshotPath;      // --screenshot; needs --frames
+  std::string recordPath;          // --record: every input event the run takes, to replay it
+  std::string replayPath;          // --replay: plays a recording headless; needs --headless
   // --multisampling auto|on|off; unset: the settings file decides.
   std::optional<Window::Multisampling> multisampling;
   // The words after a tool's command word (`save show FILE`), for the tool to parse.

@@ -3,23 +3,34 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
 
-HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames) {
+HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames, InputRecorder* recorder, InputReplay* replay) {
   const auto start = std::chrono::steady_clock::now();
   Summary s;
-  for (; s.frames < frames; ++s.frames) engine.Step(kStepSeconds);
+  InputSystem* input = replay != nullptr ? &InputSystem::Install(engine) : nullptr;
+  if (replay != nullptr) frames = replay->frames();
+  if (recorder != nullptr) recorder->Attach(engine);
+  for (; s.frames < frames; ++s.frames) {
+    const float dt = replay != nullptr ? replay->BeforeStep(*input) : kStepSeconds;
+    if (recorder != nullptr) recorder->BeforeStep(dt);
+    engine.Step(dt);
+  }
   s.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   s.gameSeconds = engine.clock().time;
   s.scene = engine.scenes().activeScene().name();
   for (const auto& e : engine.entities()) s.entities += e != nullptr ? 1 : 0;
+  s.state = RunState::Of(engine);
   return s;
 }
 
 std::string HeadlessLoop::Describe(const Summary& s) {
   char line[256];
-  std::snprintf(line, sizeof line, "headless: %lld frames, %.2f s of game time in %.2f s, scene '%s', %d entities",
+  std::snprintf(line, sizeof line, "headless: %lld frames, %.2f s of game time in %.2f s, scene '%s', %d entities, ",
                 static_cast<long long>(s.frames), s.gameSeconds, s.realSeconds, s.scene.c_str(), s.entities);
-  return line;
+  return line + s.state.Describe();
 }

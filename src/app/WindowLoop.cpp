@@ -1,15 +1,17 @@
 #include "app/WindowLoop.h"
 
+#include "app/InputRecorder.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/window/Window.h"
 
-int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames) {
+int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames, InputRecorder* recorder) {
   int vSync = -1;
   int64_t frames = 0;
   double last = Window::Now();
   Screen::SetDpi(window.dpi());
+  if (recorder != nullptr) recorder->Attach(engine);
   while (maxFrames == 0 || frames < maxFrames) {
     const double frameStart = Window::Now();
     if (!window.PollEvents(InputSystem::current())) break;
@@ -22,7 +24,9 @@ int64_t WindowLoop::Run(Engine& engine, Window& window, int64_t maxFrames) {
       Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     if (window.TakeDisplayChange()) Screen::SetDpi(window.dpi());
     const double now = Window::Now();
-    engine.Step(static_cast<float>(now - last));
+    const auto dt = static_cast<float>(now - last);
+    if (recorder != nullptr) recorder->BeforeStep(dt);
+    engine.Step(dt);
     last = now;
     window.SwapBuffers();
     ++frames;

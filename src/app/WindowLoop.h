@@ -3,14 +3,17 @@
 #include <cstdint>
 
 class Engine;
+class InputRecorder;
 class Window;
 
 // The interactive loop: window events into input, one engine frame of real
 // time (drawn at its FrameEnd), then the buffer swap; the frame rate is capped
 // at the engine's targetFrameRate and vertical sync follows its vSyncCount.
 // The screen size follows the window's drawable size, checked every frame.
-// Ends when the window closes or after maxFrames frames (0: no limit).
+// Ends when the window closes or after maxFrames frames (0: no limit). With a
+// recorder every frame's input, time step and screen are recorded. Returns the
+// number of frames run.
 class WindowLoop {
  public:
-  static int64_t Run(Engine& engine, Window& window, int64_t maxFrames);
+  static int64_t Run(Engine& engine, Window& window, int64_t maxFrames, InputRecorder* recorder = nullptr);
 };

@@ -67,6 +67,17 @@ TEST(CommandLine, MultisamplingTakesAutoOnOrOff) {
   }
 }
 
+TEST(CommandLine, RecordAndReplayTakeTheirFilesAndGoTogether) {
+  const auto r = ParseWords({"--headless", "--replay", "in.jsonl", "--record=out.jsonl"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.replayPath, "in.jsonl");
+  EXPECT_EQ(r.options.recordPath, "out.jsonl");
+  const auto window = ParseWords({"--record", "w.jsonl", "--frames", "30"});
+  ASSERT_TRUE(window.ok()) << window.error;
+  EXPECT_EQ(window.options.recordPath, "w.jsonl");
+  EXPECT_FALSE(window.options.headless);
+}
+
 TEST(CommandLine, SeedsCoverTheWholeUnsignedRange) {
   EXPECT_EQ(*ParseWords({"--seed", "0"}).options.seed, 0u);
   EXPECT_EQ(*ParseWords({"--seed", "4294967295"}).options.seed, 4294967295u);
@@ -100,6 +111,12 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--multisampling=ON"}, "'ON'"},
       {{"fly"}, "unknown command 'fly'"},
       {{"play", "extra"}, "'extra'"},
+      {{"--record"}, "--record needs"},
+      {{"--replay="}, "--replay needs"},
+      {{"--replay", "run.jsonl"}, "--headless"},
+      {{"--headless", "--replay", "run.jsonl", "--frames", "9"}, "leave out --frames"},
+      {{"--headless", "--replay", "run.jsonl", "--seed", "9"}, "leave out --seed"},
+      {{"--record", "run.jsonl", "--frames", "2", "--screenshot", "a.png"}, "--screenshot"},
   };
   for (const Case& c : cases) {
     const auto r = ParseWords(c.words);
@@ -121,7 +138,7 @@ TEST(CommandLine, AToolTakesTheWordsAfterItsCommandButNotTheDataDirectory) {
 TEST(CommandLine, TheUsageNamesEveryOption) {
   const std::string usage = CommandLine::Usage();
   for (const char* option : {"--help", "--version", "--data-dir", "--resources", "--size", "--seed", "--headless",
-                             "--frames", "--screenshot", "--multisampling", "save"})
+                             "--frames", "--screenshot", "--multisampling", "--record", "--replay", "save"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -74,7 +74,30 @@ void InputSystem::TextTyped(std::string_view utf8) {
   queue_.push_back(q);
 }
 
+void InputSystem::Feed(const Entry& entry) {
+  switch (entry.kind) {
+    case Kind::Move: PointerMoved(entry.position); break;
+    case Kind::Down: PointerDown(entry.position); break;
+    case Kind::Up: PointerUp(entry.position); break;
+    case Kind::Release: ReleasePointer(); break;
+    case Kind::KeyDown: KeyDown(entry.key); break;
+    case Kind::KeyUp: KeyUp(entry.key); break;
+    case Kind::Text: TextTyped(entry.text); break;
+  }
+}
+
 void InputSystem::FrameInput() {
+  // 0. The recording, before anything reacts to the events.
+  if (recorder_ != nullptr) {
+    const uint64_t frame = engine_ != nullptr ? engine_->clock().frameCount : 0;
+    for (const Queued& q : queue_) {
+      Entry e{q.kind, q.key, q.position, {}};
+      if (q.kind == Kind::Text) e.text = std::string_view(queuedText_).substr(q.textBegin, q.textLength);
+      recorder_->Taken(frame, e);
+    }
+  }
+
+
   // 1. Latch this frame's state from the queue, in feeding order.
   state_.down = state_.up = false;
   state_.keysDown.reset();

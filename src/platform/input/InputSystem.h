@@ -47,6 +47,27 @@ class InputSystem final : public Subsystem {
   void KeyUp(Key key);
   void TextTyped(std::string_view utf8);
 
+  // One queued event as the input phase takes it: what a recording keeps and
+  // a replay feeds back.
+  enum class Kind : uint8_t { Move, Down, Up, Release, KeyDown, KeyUp, Text };
+  struct Entry {
+    Kind kind = Kind::Move;
+    Key key = Key::None;     // KeyDown, KeyUp
+    Vec2 position;           // Move, Down, Up
+    std::string_view text;   // Text; valid during the call only
+  };
+  // Hears every event in the order the input phase takes it, with the engine's
+  // frame number (Engine::clock().frameCount) of that phase.
+  class Recorder {
+   public:
+    virtual ~Recorder() = default;
+    virtual void Taken(uint64_t frame, const Entry& entry) = 0;
+  };
+  // nullptr stops recording. The recorder must outlive its use here.
+  void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
+  // Queues the entry through the feeding call of its kind.
+  void Feed(const Entry& entry);
+
   EventSystem& events() { return events_; }
   const EventSystem& events() const { return events_; }
 
@@ -67,7 +88,6 @@ class InputSystem final : public Subsystem {
   void FrameInput() override;
 
  private:
-  enum class Kind : uint8_t { Move, Down, Up, Release, KeyDown, KeyUp, Text };
   struct Queued {
     Kind kind;
     Key key = Key::None;
@@ -77,6 +97,7 @@ class InputSystem final : public Subsystem {
   };
 
   Engine* engine_ = nullptr;
+  Recorder* recorder_ = nullptr;
 
   std::vector<Queued> queue_;
   std::string queuedText_;
