@@ -12,28 +12,18 @@
 #include <vector>
 
 #include "platform/render/PngFile.h"
+#include "support/Programs.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct BinaryRun {
-  int code = -1;
-  std::string output;
-};
+using BinaryRun = test::ProgramRun;
 
 BinaryRun RunBinary(const std::string& arguments, const std::string& binary = IRONROAD_BINARY) {
-  BinaryRun r;
   // No display, as in CI: the window mode must fail cleanly, not hang.
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + binary + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) r.output += buffer;
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + binary + " " + arguments);
 }
 
 int Lines(const std::string& text) {
@@ -148,12 +138,7 @@ TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
   EXPECT_EQ(h, 160);
   // The game scene after its fade-in, not a cleared or black screen: many
   // distinct colours (road, verge, trees, the HUD's text).
-  std::vector<uint32_t> seen;
-  for (size_t i = 0; i + 3 < rgba.size() && seen.size() < 64; i += 4 * 7) {
-    const uint32_t c = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
-    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-  }
-  EXPECT_GE(seen.size(), 20u);
+  EXPECT_GE(test::DistinctColours(rgba), 20u);
 }
 
 TEST(IronroadBinary, TheWindowLoopRunsItsFramesUnderAVirtualDisplay) {

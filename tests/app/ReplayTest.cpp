@@ -31,6 +31,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/ui/InterfaceRoot.h"
 #include "platform/window/Window.h"
+#include "support/Programs.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 
@@ -42,24 +43,13 @@ namespace {
 
 constexpr uint32_t kSeed = 11;
 
-struct BinaryRun {
-  int code = -1;
-  std::string output;
-};
+using BinaryRun = test::ProgramRun;
 
 // env: assignments put before the command (VAR=value ...). Without a display
 // unless one is asked for (a VirtualDisplay's).
 BinaryRun RunBinary(const std::string& arguments, const std::string& env = "", bool display = false) {
-  BinaryRun r;
-  const std::string command = std::string(display ? "env -u WAYLAND_DISPLAY " : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
-                              env + " " + std::string(IRONROAD_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) r.output += buffer;
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::RunProgram(std::string(display ? "env -u WAYLAND_DISPLAY " : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
+                          env + " " + std::string(IRONROAD_BINARY) + " " + arguments);
 }
 
 // The version the executable names, which its recordings carry.

@@ -9,26 +9,16 @@
 #include <vector>
 
 #include "platform/render/PngFile.h"
+#include "support/Programs.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct ToolRun {
-  int code = -1;
-  std::string output;
-};
+using ToolRun = test::ProgramRun;
 
 ToolRun RunTool(const std::string& arguments) {
-  ToolRun r;
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(IRONROAD_RENDER_SCENE_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) r.output += buffer;
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(IRONROAD_RENDER_SCENE_BINARY) + " " +
+                          arguments);
 }
 
 }  // namespace
@@ -46,12 +36,7 @@ TEST(RenderSceneTool, DrawsItsSceneOffscreenIntoAPicture) {
   EXPECT_EQ(w, 90);
   EXPECT_EQ(h, 160);
   // A drawn scene, not a cleared screen: many distinct colours.
-  std::vector<uint32_t> seen;
-  for (size_t i = 0; i + 3 < rgba.size() && seen.size() < 64; i += 4 * 7) {
-    const uint32_t c = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
-    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-  }
-  EXPECT_GE(seen.size(), 20u);
+  EXPECT_GE(test::DistinctColours(rgba), 20u);
 }
 
 TEST(RenderSceneTool, ABadCommandLineExitsWithTwoAndSaysWhy) {
