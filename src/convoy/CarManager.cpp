@@ -102,7 +102,9 @@ void CarManager::UpdateLimits() {
 }
 
 void CarManager::UpdateCarList(Car& deadCar) {
-  std::erase(carList, &deadCar);
+  // Only a member of the convoy can end the run or re-form it; a car that never
+  // joined (a garage token off the lattice) leaves nothing behind.
+  if (std::erase(carList, &deadCar) == 0) return;
   if (carList.empty()) {
     if (GameManager* game = GameManager::instance.get())
       game->Lose();

@@ -103,6 +103,26 @@ TEST_F(Convoy, LosingACarReFormsTheSurvivorsWhoDriveOnUntilTheirTurn) {
   EXPECT_NEAR(after.z - before.z, 3 * 0.02f * 10.0f, 1e-3f);
 }
 
+TEST_F(Convoy, ACarThatNeverJoinedTheConvoyNeitherReFormsItNorEndsTheRun) {
+  int losses = 0;
+  engine->CreateEntity("Game").Add<GameManager>();
+  anchor->Get<CarManager>()->Own(GameManager::onLose.Subscribe([&] { ++losses; }));
+  CellObject& garageOnly = PlaceOn(CarTypes::MachineGun, 0);
+  CarOf(garageOnly).OnDamage(1000);
+  EXPECT_EQ(losses, 0) << "no run to lose while the convoy is empty";
+
+  PlaceOn(CarTypes::Rocket, 2);
+  PlaceOn(CarTypes::Rocket, 6);
+  convoy->Play();
+  for (Car* car : convoy->carList) car->t = 1.0f;
+  CellObject& offLattice = PlaceOn(CarTypes::Plasma, 12);
+  offLattice.node().SetLocalPosition({0.5f, 0, 0});
+  CarOf(offLattice).OnDamage(1000);
+  EXPECT_EQ(convoy->carList.size(), 2u);
+  for (Car* car : convoy->carList) EXPECT_FLOAT_EQ(car->t, 1.0f) << "no restart of the delays";
+  EXPECT_EQ(losses, 0);
+}
+
 TEST_F(Convoy, KeepingStartPositionsTheLimitsFollowTheCarsSpread) {
   convoy->keepStartPosition = true;
   PlaceOn(CarTypes::MachineGun, 4);   // x -1

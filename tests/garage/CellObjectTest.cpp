@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "convoy/SettingsScript.h"
 #include "garage/GarageFixture.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/input/InputSystem.h"
 #include "support/VecExpect.h"
 
 namespace {
@@ -182,6 +186,59 @@ TEST_F(TokenDrag, AMergeWithoutATemplateForTheNextTypeKeepsBothCars) {
   EXPECT_EQ(grid->cells[0]->cellObject, &dragged);
   EXPECT_EQ(grid->cells[4]->cellObject, &target);
   EXPECT_FALSE(log.lines().empty());
+}
+
+}  // namespace
+
+
+namespace {
+
+// A finger on the screen: the camera's ray finds the token, the event system
+// turns the moves into drag steps, and the pointer deltas carry it.
+class FingerDrag : public GarageFixture {
+ protected:
+  InputSystem* input = nullptr;
+  Camera* camera = nullptr;
+
+  void SetUp() override {
+    GarageFixture::SetUp();
+    Screen::SetSize(720, 1280);
+    Screen::SetDpi(96.0f);
+    input = &InputSystem::Install(*engine);
+    engine->CreateEntity("Settings").Add<SettingsScript>();
+    Entity& eye = engine->CreateEntity("Camera");
+    eye.node().SetPosition({0, 12, 0});
+    eye.node().SetEulerAngles({90, 0, 0});
+    camera = &eye.Add<Camera>();
+    camera->isMain = true;
+  }
+  Vec2 ScreenOf(Vec3 world) const {
+    const Vec3 p = camera->WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+};
+
+TEST_F(FingerDrag, ATokenFollowsTheFingerAndSettlesInTheColumnItIsReleasedOver) {
+  CellObject& token = PlaceOn(CarTypes::MachineGun, 0);  // (-2, 0, -1)
+  CellObject& other = PlaceOn(CarTypes::Rocket, 10);     // (0, 0, 1)
+  Frames(1);
+  Vec2 at = ScreenOf({-2, 0.4f, -1});
+  input->PointerDown(at);
+  Frames(1);
+  // 0.25 world units of delta per 25-pixel move on the 720-pixel reference.
+  for (int i = 0; i < 5; ++i) {
+    at.x += 25.0f;
+    input->PointerMoved(at);
+    Frames(1);
+    EXPECT_TRUE(token.draggingThis) << i;
+  }
+  input->PointerUp(at);
+  Frames(1);
+
+  EXPECT_FALSE(grid->draggingObject);
+  EXPECT_EQ(CellsOf(token), (std::vector<int>{4, 5}));
+  ExpectVec(token.node().localPosition(), {-1, 0, -1});
+  EXPECT_EQ(CellsOf(other), (std::vector<int>{10, 11}));
 }
 
 }  // namespace
