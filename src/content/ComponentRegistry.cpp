@@ -458,8 +458,35 @@ FieldTable<Vantor::CarSystem::CarManager> CarManagerFields() {
       .Add("keepStartPosition", &CarManager::keepStartPosition, Read::Bool());
 }
 
+// The game phases that start and stop the convoy, named with the calls they make:
+// "onPlay": ["Run(true)", "LeftRight(true)"].
+enum class MoverCall { RunOn, RunOff, SteerOn, SteerOff };
+ValueReader<std::vector<MoverCall>> MoverCalls() {
+  return Read::ListOf(Read::Choice<MoverCall>({{"Run(true)", MoverCall::RunOn},
+                                               {"Run(false)", MoverCall::RunOff},
+                                               {"LeftRight(true)", MoverCall::SteerOn},
+                                               {"LeftRight(false)", MoverCall::SteerOff}}),
+                      4);
+}
+void BindPhase(MovementController& mover, Event<>& phase, const std::vector<MoverCall>& calls) {
+  mover.Own(phase.Subscribe([&mover, calls] {
+    for (MoverCall call : calls) {
+      if (call == MoverCall::RunOn || call == MoverCall::RunOff) mover.Run(call == MoverCall::RunOn);
+      if (call == MoverCall::SteerOn || call == MoverCall::SteerOff) mover.LeftRight(call == MoverCall::SteerOn);
+    }
+  }));
+}
+
 FieldTable<MovementController> MovementControllerFields() {
   return FieldTable<MovementController>()
+      .Set<std::vector<MoverCall>>("onPlay", MoverCalls(),
+                                   [](MovementController& m, const std::vector<MoverCall>& calls) {
+                                     BindPhase(m, GameManager::onPlay, calls);
+                                   })
+      .Set<std::vector<MoverCall>>("onEnd", MoverCalls(),
+                                   [](MovementController& m, const std::vector<MoverCall>& calls) {
+                                     BindPhase(m, GameManager::onEnd, calls);
+                                   })
       .Add("run", &MovementController::run, Read::Bool())
       .Add("leftRight", &MovementController::leftRight, Read::Bool())
       .Add("limits", &MovementController::limits, Read::ListOf(Read::Vector2(-kFar, kFar), 64))

@@ -180,6 +180,20 @@ TEST_F(Convoy, TheSurvivorsAreSavedInConvoyOrderAndComeBackOnTheFirstFreePairs) 
   EXPECT_EQ(save.cars.ToVector(), (std::vector<int32_t>{0, 0, 3, 1}));
 }
 
+TEST_F(Convoy, TheRunTakesTheGridAsTheConvoyAndItsEndSavesTheSurvivors) {
+  Entity& boot = engine->CreateEntity("boot");
+  boot.Add<StandardAssets::SA>();
+  GameManager& game = engine->CreateEntity("Game").Add<GameManager>();
+  Frames(1);
+  PlaceOn(CarTypes::Rocket, 0);
+  PlaceOn(CarTypes::Plasma, 2);
+  game.Play();
+  EXPECT_EQ(convoy->carList.size(), 2u);
+  EXPECT_FALSE(grid->entity().activeSelf());
+  game.Win();
+  EXPECT_EQ(StandardAssets::SA::SaveData->cars.ToVector(), (std::vector<int32_t>{4, 3}));
+}
+
 TEST_F(Convoy, SavedCarsWithoutATemplateOrARoomAreLeftOut) {
   LogCapture log;
   auto& save = *StandardAssets::SA::SaveData;

@@ -98,6 +98,15 @@ TEST(ShippedGarage, TheFormationTableCoversEveryCarCountTheGridHolds) {
 
   convoy->Play();
   ASSERT_EQ(convoy->carList.size(), 10u) << "every token rests on the convoy lattice";
+  // The run's phases start and stop the convoy.
+  MovementController& mover = *convoy->movementController;
+  EXPECT_FALSE(mover.run);
+  GameManager::onPlay.Raise();
+  EXPECT_TRUE(mover.run);
+  EXPECT_TRUE(mover.leftRight);
+  GameManager::onEnd.Raise();
+  EXPECT_FALSE(mover.run);
+  EXPECT_FALSE(mover.leftRight);
   // Losing one car after another, every count down to one finds its formation and limits.
   while (convoy->carList.size() > 1) {
     const size_t n = convoy->carList.size() - 1;
