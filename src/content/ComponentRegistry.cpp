@@ -4,7 +4,15 @@
 #include <span>
 
 #include "content/RowRecipe.h"
+#include "convoy/Car.h"
+#include "convoy/CarManager.h"
+#include "convoy/CarUpgrade.h"
+#include "convoy/DeltaScript.h"
+#include "convoy/Health.h"
+#include "convoy/HealthBar.h"
+#include "convoy/MovementController.h"
 #include "convoy/RoadManager.h"
+#include "convoy/SettingsScript.h"
 #include "framework/ConnectionChecker.h"
 #include "framework/DevPanel.h"
 #include "framework/DisableOnRelease.h"
@@ -13,6 +21,9 @@
 #include "framework/LoadFillBar.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "garage/CellObject.h"
+#include "garage/GridCell.h"
+#include "garage/MergeManager.h"
 #include "garage/UIMoveManager.h"
 #include "garage/UIMover.h"
 #include "platform/camera/Camera.h"
@@ -459,6 +470,128 @@ void AddRoadCameraEffectsAndWidgets(ComponentRegistry& r) {
       .Add<PanelSafeArea>("PanelSafeArea");
 }
 
+// Garage and convoy: the merge grid, the car tokens, the cars, the convoy and its steering.
+ValueReader<Vantor::CarSystem::CarManager::CarTypes> CarType() {
+  using C = Vantor::CarSystem::CarManager::CarTypes;
+  return Read::Choice<C>({{"MachineGun", C::MachineGun}, {"MachineGun2", C::MachineGun2}, {"FlameThrower", C::FlameThrower},
+                          {"Rocket", C::Rocket}, {"Plasma", C::Plasma}, {"empty", C::empty}});
+}
+
+FieldTable<MergeManager> MergeManagerFields() {
+  return FieldTable<MergeManager>()
+      .Add("gridCellTemplate", &MergeManager::gridCellTemplate, Read::TemplateName())
+      .Add("cellObjectTemplates", &MergeManager::cellObjectTemplates, Read::ListOf(Read::TemplateName(), 64))
+      .Add("gridCount", &MergeManager::gridCount, Read::Vector2(1, 100))
+      .Add("cellSize", &MergeManager::cellSize, Read::Vector2(0.01f, 100))
+      .Add("slipMultiplier", &MergeManager::slipMultiplier, Read::Number(0, 100))
+      .Add("layerMask", &MergeManager::layerMask, Layers());
+}
+
+// The drop event names what it calls; a token's only binding is its own car's merge.
+FieldTable<CellObject> CellObjectFields() {
+  enum class DropCall { CarUpgrade };
+  return FieldTable<CellObject>()
+      .Add("cellSize", &CellObject::cellSize, Read::Vector2(1, 10))
+      .Set<std::vector<DropCall>>("dropEvent", Read::ListOf(Read::Choice<DropCall>({{"Car.Upgrade", DropCall::CarUpgrade}}), 4),
+                                  [](CellObject& token, const std::vector<DropCall>& calls) {
+                                    for (DropCall call : calls)
+                                      if (call == DropCall::CarUpgrade)
+                                        token.dropEvent.AddListener([&token] {
+                                          if (auto* car = token.Get<Vantor::CarSystem::Car>()) car->Upgrade();
+                                        });
+                                  });
+}
+
+template <class C>
+FieldTable<C> CarFields() {
+  using Vantor::CarSystem::Car;
+  return FieldTable<C>()
+      .Add("health", &Car::health, Read::Integer(1, 1000000))
+      .Add("carType", &Car::carType, CarType())
+      .Add("upgradeType", &Car::upgradeType, CarType())
+      .Add("highlight", &Car::highlight, Read::ComponentAt<HitFlash>())
+      .Add("level", &Car::level, Read::Integer(0, 1000000));
+}
+
+FieldTable<Vantor::HealthSystem::HealthBar> HealthBarFields() {
+  using Vantor::HealthSystem::HealthBar;
+  return FieldTable<HealthBar>()
+      .Add("fillBar1", &HealthBar::fillBar1, Read::ComponentAt<UiImage>())
+      .Add("fillBar2", &HealthBar::fillBar2, Read::ComponentAt<UiImage>());
+}
+
+FieldTable<Vantor::CarSystem::CarManager> CarManagerFields() {
+  using Vantor::CarSystem::CarManager;
+  static const FieldTable<CarManager::Positions> formation =
+      FieldTable<CarManager::Positions>()
+          .Add("name", &CarManager::Positions::name, Read::Text(kName))
+          .Add("positions", &CarManager::Positions::positions, Read::ListOf(Position(), 64));
+  return FieldTable<CarManager>()
+      .Add("movementController", &CarManager::movementController, Read::ComponentAt<MovementController>())
+      .Add("cellObjectTemplates", &CarManager::cellObjectTemplates, Read::ListOf(Read::TemplateName(), 16))
+      .Add("positions", &CarManager::positions, Read::ListOf(Read::RecordOf(formation), 64))
+      .Add("canAttack", &CarManager::canAttack, Read::Bool())
+      .Add("keepStartPosition", &CarManager::keepStartPosition, Read::Bool());
+}
+
+// The game phases that start and stop the convoy, named with the calls they make:
+// "onPlay": ["Run(true)", "LeftRight(true)"].
+enum class MoverCall { RunOn, RunOff, SteerOn, SteerOff };
+ValueReader<std::vector<MoverCall>> MoverCalls() {
+  return Read::ListOf(Read::Choice<MoverCall>({{"Run(true)", MoverCall::RunOn},
+                                               {"Run(false)", MoverCall::RunOff},
+                                               {"LeftRight(true)", MoverCall::SteerOn},
+                                               {"LeftRight(false)", MoverCall::SteerOff}}),
+                      4);
+}
+void BindPhase(MovementController& mover, Event<>& phase, const std::vector<MoverCall>& calls) {
+  mover.Own(phase.Subscribe([&mover, calls] {
+    for (MoverCall call : calls) {
+      if (call == MoverCall::RunOn || call == MoverCall::RunOff) mover.Run(call == MoverCall::RunOn);
+      if (call == MoverCall::SteerOn || call == MoverCall::SteerOff) mover.LeftRight(call == MoverCall::SteerOn);
+    }
+  }));
+}
+
+FieldTable<MovementController> MovementControllerFields() {
+  return FieldTable<MovementController>()
+      .Set<std::vector<MoverCall>>("onPlay", MoverCalls(),
+                                   [](MovementController& m, const std::vector<MoverCall>& calls) {
+                                     BindPhase(m, GameManager::onPlay, calls);
+                                   })
+      .Set<std::vector<MoverCall>>("onEnd", MoverCalls(),
+                                   [](MovementController& m, const std::vector<MoverCall>& calls) {
+                                     BindPhase(m, GameManager::onEnd, calls);
+                                   })
+      .Add("run", &MovementController::run, Read::Bool())
+      .Add("leftRight", &MovementController::leftRight, Read::Bool())
+      .Add("limits", &MovementController::limits, Read::ListOf(Read::Vector2(-kFar, kFar), 64))
+      .Add("forwardSpeed", &MovementController::_forwardSpeed, Read::Number(0, 1000))
+      .Add("leftRightSpeed", &MovementController::_leftRigtSpeed, Read::Number(0, 1000))
+      .Add("xOffset", &MovementController::xOffset, Read::Number(-kFar, kFar))
+      .Add("zOffset", &MovementController::zOffset, Read::Number(-kFar, kFar))
+      .Add("rotationSpeed", &MovementController::rotationSpeed, Read::Number(0, 1000))
+      .Add("followSpeed", &MovementController::followSpeed, Read::Number(0, 1000));
+}
+
+void AddGarageAndConvoy(ComponentRegistry& r) {
+  r.Add<MergeManager>("MergeManager", MergeManagerFields())
+      .Add<GridCell>("GridCell")
+      .Add<CellObject>("CellObject", CellObjectFields())
+      .Add<Vantor::CarSystem::Car>("Car", CarFields<Vantor::CarSystem::Car>())
+      .Add<Vantor::CarSystem::CarUpgrade>("CarUpgrade", CarFields<Vantor::CarSystem::CarUpgrade>())
+      .Add<Vantor::HealthSystem::Health>("Health", FieldTable<Vantor::HealthSystem::Health>().Set<int32_t>(
+                                                       "startingHealth", Read::Integer(0, 1000000),
+                                                       [](Vantor::HealthSystem::Health& h, const int32_t& v) {
+                                                         h.InitializeHealth(v);
+                                                       }))
+      .Add<Vantor::HealthSystem::HealthBar>("HealthBar", HealthBarFields())
+      .Add<Vantor::CarSystem::CarManager>("CarManager", CarManagerFields())
+      .Add<MovementController>("MovementController", MovementControllerFields())
+      .Add<DeltaScript>("DeltaScript")
+      .Add<SettingsScript>("SettingsScript");
+}
+
 ComponentRegistry MakeGameRegistry() {
   ComponentRegistry r;
   // Engine behaviours.
@@ -501,6 +634,8 @@ ComponentRegistry MakeGameRegistry() {
                                                        Read::Integer(0, 86400)));
   // Road, camera rig, effects, coin flight, scale pop and safe area.
   AddRoadCameraEffectsAndWidgets(r);
+
+  AddGarageAndConvoy(r);
   // Computed structure.
   r.AddRecipe<RowRecipe>("Row", RowFields(), &RowRecipe::Build);
   return r;

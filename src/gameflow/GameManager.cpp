@@ -1,8 +1,10 @@
 #include "gameflow/GameManager.h"
 
+#include "convoy/CarManager.h"
 #include "framework/EventScript.h"
 #include "framework/SA.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "garage/MergeManager.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 
@@ -28,8 +30,10 @@ void GameManager::Update() {
 
 void GameManager::Play() {
   SA::StartGame(true);
-  // The HUD, the convoy and the stage director start here once they exist, and
-  // the merge grid is hidden.
+  // The HUD starts here once it exists.
+  if (auto* convoy = Vantor::CarSystem::CarManager::scr.get()) convoy->Play();
+  // The stage director starts its current stage here once it exists.
+  if (MergeManager* grid = MergeManager::scr.get()) grid->entity().SetActive(false);
   onPlay.Raise();
 }
 
@@ -50,6 +54,7 @@ void GameManager::Lose() {
 void GameManager::GameStart() { EventLevelStart(); }
 
 void GameManager::GameEnd(bool win) {
+  if (auto* convoy = Vantor::CarSystem::CarManager::scr.get()) convoy->Save();
   SA::Save();
   EventLevelEnd(win);
 }

@@ -1,0 +1,84 @@
+#include "garage/CellObject.h"
+
+#include "convoy/DeltaScript.h"
+#include "garage/GridCell.h"
+#include "garage/MergeManager.h"
+#include "platform/core/Node.h"
+
+void CellObject::Awake() { tr = &node(); }
+
+void CellObject::Start() {
+  _moveVector = tr->localPosition();
+  _lastPosition = tr->localPosition();
+}
+
+void CellObject::Update() {
+  if (draggingThis) tr->SetLocalPosition(_moveVector);
+}
+
+int CellObject::FootprintCount() const { return static_cast<int>(cellSize.x) * static_cast<int>(cellSize.y); }
+
+void CellObject::Add(const std::vector<GridCell*>& cells) {
+  currentCells = cells;
+  for (GridCell* cell : currentCells) cell->cellObject = this;
+}
+
+void CellObject::SetCells(CellObject* holder) {
+  for (GridCell* cell : currentCells) cell->cellObject = holder;
+}
+
+void CellObject::GoBack() {
+  tr->SetLocalPosition(_lastPosition);
+  SetCells(this);
+}
+
+void CellObject::OnBeginDrag(const PointerEventData& /*data*/) {
+  MergeManager* grid = MergeManager::scr.get();
+  if (grid == nullptr || grid->draggingObject) return;
+  _moveVector.z -= kPickUpPullBack;
+  SetCells(nullptr);
+  grid->draggingObject = true;
+  draggingThis = true;
+}
+
+void CellObject::OnDrag(const PointerEventData& /*data*/) {
+  if (!draggingThis) return;
+  MergeManager& grid = *MergeManager::scr;
+  const DeltaScript* delta = DeltaScript::scr.get();
+  const float dx = delta != nullptr ? delta->deltaX : 0.0f;
+  const float dy = delta != nullptr ? delta->deltaY : 0.0f;
+  const Vec3 p = tr->localPosition();
+  _moveVector = Vec3(p.x + dx * grid.slipMultiplier, kHoldHeight, p.z + dy * grid.slipMultiplier);
+  grid.GetCells(*this, tempCells);
+  if (static_cast<int>(tempCells.size()) >= FootprintCount()) belowCells = tempCells;
+}
+
+void CellObject::OnEndDrag(const PointerEventData& /*data*/) {
+  if (draggingThis) Place();
+}
+
+void CellObject::OnDrop(const PointerEventData& /*data*/) {}
+
+void CellObject::Place() {
+  draggingThis = false;
+  MergeManager* grid = MergeManager::scr.get();
+  if (grid != nullptr) grid->draggingObject = false;
+  if (grid == nullptr || static_cast<int>(belowCells.size()) < FootprintCount()) {
+    GoBack();
+    return;
+  }
+  tr->SetLocalPosition(grid->MidPoint(belowCells));
+  for (size_t i = 0; i < belowCells.size(); ++i) {
+    CellObject* holder = belowCells[i]->cellObject;
+    CellObject* own = i < currentCells.size() ? currentCells[i]->cellObject : nullptr;
+    if (holder != nullptr && holder != own) {
+      dropCell_ = holder;
+      GoBack();
+      dropEvent.Invoke();
+      return;
+    }
+  }
+  _lastPosition = tr->localPosition();
+  currentCells = belowCells;
+  SetCells(this);
+}

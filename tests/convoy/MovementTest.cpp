@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "convoy/DeltaScript.h"
+#include "convoy/MovementController.h"
+#include "convoy/SettingsScript.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "support/VecExpect.h"
+
+namespace {
+
+class PointerDeltas : public ::testing::Test {
+ protected:
+  Engine engine;
+  InputSystem& input = InputSystem::Install(engine);
+  DeltaScript* delta = nullptr;
+
+  void Make(int screenWidth, int screenHeight, bool withSettings = true) {
+    Screen::SetSize(screenWidth, screenHeight);
+    if (withSettings) engine.CreateEntity("Settings").Add<SettingsScript>();
+    delta = &engine.CreateEntity("Delta").Add<DeltaScript>();
+  }
+  void Frame() { engine.Step(1.0f / 60.0f); }
+};
+
+TEST_F(PointerDeltas, TravelIsScaledToTheReferenceScreenAndTheSensitivity) {
+  Make(1080, 1920);
+  input.PointerDown({100, 100});
+  Frame();
+  EXPECT_FLOAT_EQ(delta->deltaX, 0.0f) << "the frame of the press";
+  input.PointerMoved({250, 196});
+  Frame();
+  EXPECT_FLOAT_EQ(delta->deltaX, 150.0f * (720.0f / 1080.0f) * 0.01f);
+  EXPECT_FLOAT_EQ(delta->deltaY, 96.0f * (1280.0f / 1920.0f) * 0.01f);
+  Frame();
+  EXPECT_FLOAT_EQ(delta->deltaX, 0.0f) << "a finger held still";
+  EXPECT_FLOAT_EQ(delta->deltaY, 0.0f);
+  input.PointerMoved({100, 100});
+  input.PointerUp({100, 100});
+  Frame();
+  EXPECT_FLOAT_EQ(delta->deltaX, 0.0f) << "the frame of the release";
+  EXPECT_FLOAT_EQ(delta->deltaY, 0.0f);
+}
+
+TEST_F(PointerDeltas, TheFactorsAreTakenOnceFromTheFirstScreen) {
+  Make(1080, 1920);
+  Screen::SetSize(720, 1280);
+  engine.CreateEntity("Settings 2").Add<SettingsScript>();
+  EXPECT_FLOAT_EQ(SettingsScript::mulX(), 720.0f / 1080.0f);
+  EXPECT_FLOAT_EQ(SettingsScript::mulY(), 1280.0f / 1920.0f);
+}
+
+TEST_F(PointerDeltas, WithoutSettingsEveryDeltaIsZero) {
+  Make(1080, 1920, false);
+  input.PointerDown({100, 100});
+  Frame();
+  input.PointerMoved({400, 400});
+  Frame();
+  EXPECT_FLOAT_EQ(delta->deltaX, 0.0f);
+  EXPECT_FLOAT_EQ(delta->deltaY, 0.0f);
+}
+
+TEST_F(PointerDeltas, ASecondDeltaScriptSwitchesItselfOff) {
+  Make(720, 1280);
+  DeltaScript& second = engine.CreateEntity("Delta 2").Add<DeltaScript>();
+  EXPECT_FALSE(second.enabled());
+  EXPECT_EQ(DeltaScript::scr.get(), delta);
+  input.PointerDown({0, 0});
+  Frame();
+  input.PointerMoved({100, 0});
+  Frame();
+  EXPECT_FLOAT_EQ(second.deltaX, 0.0f);
+  EXPECT_FLOAT_EQ(delta->deltaX, 1.0f);
+}
+
+class Steering : public ::testing::Test {
+ protected:
+  Engine engine;
+  DeltaScript& delta = engine.CreateEntity("Delta").Add<DeltaScript>();
+  Entity& anchor = engine.CreateEntity("Anchor");
+  MovementController& mover = anchor.Add<MovementController>();
+};
+
+TEST_F(Steering, TheAnchorFollowsTheDeltaWithinItsLimitsAndDrivesOn) {
+  struct Case {
+    const char* what;
+    bool leftRight;
+    float startX, deltaX, gain;
+    float expectedX;
+  };
+  const Case cases[] = {
+      {"a free move", true, 0.0f, 1.0f, 1.5f, 1.5f},
+      {"stopped at the right limit", true, 1.5f, 1.0f, 1.0f, 2.0f},
+      {"stopped at the left limit", true, 1.5f, -4.0f, 1.0f, -2.0f},
+      {"steering off", false, 1.5f, 1.0f, 1.0f, 1.5f},
+  };
+  mover.currentLimit = {-2, 2};
+  mover._forwardSpeed = 10.0f;
+  mover.Run(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mover.LeftRight(c.leftRight);
+    mover._leftRigtSpeed = c.gain;
+    anchor.node().SetPosition({c.startX, 0.5f, 0});
+    delta.deltaX = c.deltaX;
+    engine.Step(0.02f);  // one fixed step
+    ExpectVec(anchor.node().position(), {c.expectedX, 0.5f, 0.2f});
+  }
+}
+
+TEST_F(Steering, NothingMovesUntilRun) {
+  mover._forwardSpeed = 10.0f;
+  mover.LeftRight(true);
+  mover._leftRigtSpeed = 1.0f;
+  mover.currentLimit = {-2, 2};
+  delta.deltaX = 1.0f;
+  engine.Step(0.1f);
+  ExpectVec(anchor.node().position(), {0, 0, 0});
+}
+
+}  // namespace
