@@ -9,6 +9,7 @@
 #include "gameflow/GameManager.h"
 #include "garage/CellObject.h"
 #include "garage/MergeManager.h"
+#include "garage/MoneyManager.h"
 #include "geometry/Utils.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -146,6 +147,15 @@ void CarManager::Load() {
   RefreshGarageButtons(static_cast<int32_t>(grid->objects.size()));
 }
 
-void CarManager::RefreshGarageButtons(int32_t /*carsOnGrid*/) {}
+void CarManager::RefreshGarageButtons(int32_t carsOnGrid) {
+  MoneyManager* money = MoneyManager::scr.get();
+  if (money == nullptr) return;
+  money->startBtnSettings.ButtonGrayControl();
+  money->addBtnSettings.btnIndex = carsOnGrid;
+  money->addBtnSettings.CalculatePrice();
+  money->addBtnSettings.ButtonGrayControl();
+  money->startBtnSettings.ButtonGrayControl();
+  money->TextUpdate();
+}
 
 }  // namespace Vantor::CarSystem

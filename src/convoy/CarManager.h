@@ -79,10 +79,8 @@ class CarManager : public Behaviour {
   void TakeFormation();
   void PlayFormation();
   void PlayKeepingStartPositions();
-  // TODO: refresh the garage buttons and the price from the restored cars
-  // (the start and add buttons' gray state, the purchase index = the cars on the
-  // grid, the price, the coin text); waits for MoneyManager, which is not in the
-  // game yet.
+  // The garage buttons and the price from the restored cars: the purchase
+  // index becomes the cars on the grid.
   void RefreshGarageButtons(int32_t carsOnGrid);
 };
 

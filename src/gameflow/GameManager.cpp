@@ -4,6 +4,7 @@
 #include "framework/EventScript.h"
 #include "framework/SA.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "gameflow/UIManager.h"
 #include "garage/MergeManager.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -30,7 +31,7 @@ void GameManager::Update() {
 
 void GameManager::Play() {
   SA::StartGame(true);
-  // The HUD starts here once it exists.
+  if (UIManager* hud = UIManager::scr.get()) hud->Play();
   if (auto* convoy = Vantor::CarSystem::CarManager::scr.get()) convoy->Play();
   // The stage director starts its current stage here once it exists.
   if (MergeManager* grid = MergeManager::scr.get()) grid->entity().SetActive(false);

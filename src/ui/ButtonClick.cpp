@@ -1,14 +1,26 @@
 #include "ui/ButtonClick.h"
 
 #include "framework/SA.h"
+#include "garage/MergeManager.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
 using StandardAssets::SA;
 
+namespace {
+
+// A finger that drags a token may pass over a button: it must not press it.
+bool TokenDragged() {
+  const MergeManager* grid = MergeManager::scr.get();
+  return grid != nullptr && grid->draggingObject;
+}
+
+}  // namespace
+
 void ButtonClick::Start() { tr = &node(); }
 
 void ButtonClick::OnPointerDown(const PointerEventData&) {
+  if (TokenDragged()) return;
   if (tr == nullptr) tr = &node();
   if (!firstDown) {
     currentScale = tr->localScale();
@@ -22,7 +34,7 @@ void ButtonClick::OnPointerDown(const PointerEventData&) {
 void ButtonClick::OnPointerUp(const PointerEventData&) { animateUp = true; }
 
 void ButtonClick::OnPointerClick(const PointerEventData&) {
-  if (callOnHold) return;
+  if (callOnHold || TokenDragged()) return;
   CallFunction();
 }
 
