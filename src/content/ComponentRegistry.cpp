@@ -20,10 +20,12 @@
 #include "framework/LoadBlackImage.h"
 #include "framework/LoadFillBar.h"
 #include "gameflow/GameManager.h"
+#include "gameflow/UIManager.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "garage/CellObject.h"
 #include "garage/GridCell.h"
 #include "garage/MergeManager.h"
+#include "garage/MoneyManager.h"
 #include "garage/UIMoveManager.h"
 #include "garage/UIMover.h"
 #include "platform/camera/Camera.h"
@@ -592,6 +594,29 @@ void AddGarageAndConvoy(ComponentRegistry& r) {
       .Add<SettingsScript>("SettingsScript");
 }
 
+// Coins and the level HUD: prices, rewards, the garage buttons and the tutorial.
+// The interface they point at is built with the scene; references within one
+// tree are child paths.
+void AddCoinsAndHud(ComponentRegistry& r) {
+  using Money = MoneyManager;
+  r.Add<Money>("MoneyManager",
+               FieldTable<Money>()
+                   .Add("winMoney", &Money::winMoney, Read::Integer(0, 1000000))
+                   .Add("loseMoney", &Money::loseMoney, Read::Integer(0, 1000000))
+                   .Set<KeyCurve>("priceCurve", Read::Curve(-kFar, 1e9f, kKeys),
+                                  [](Money& m, const KeyCurve& c) { m.addBtnSettings.priceCurve = c; })
+                   .Add("moneyIcon", &Money::moneyIcon, Read::NodeAt())
+                   .Add("gameMoneyText", &Money::gameMoneyText, Read::ComponentAt<TextLabel>())
+                   .Add("btnMoneyText", &Money::btnMoneyText, Read::ComponentAt<TextLabel>())
+                   .Add("grayBtnMoneyText", &Money::grayBtnMoneyText, Read::ComponentAt<TextLabel>()))
+      .Add<UIManager>("UIManager", FieldTable<UIManager>()
+                                       .Add("uiCameraCulling", &UIManager::uiCameraCulling, Layers())
+                                       .Add("tutorialObject", &UIManager::tutorialObject, Read::EntityAt())
+                                       .Add("tutorialAnimation", &UIManager::tutorialAnimation,
+                                            Read::ComponentAt<LegacyAnimation>())
+                                       .Add("dragTutorial", &UIManager::dragTutorial, Read::EntityAt()));
+}
+
 ComponentRegistry MakeGameRegistry() {
   ComponentRegistry r;
   // Engine behaviours.
@@ -636,6 +661,7 @@ ComponentRegistry MakeGameRegistry() {
   AddRoadCameraEffectsAndWidgets(r);
 
   AddGarageAndConvoy(r);
+  AddCoinsAndHud(r);
   // Computed structure.
   r.AddRecipe<RowRecipe>("Row", RowFields(), &RowRecipe::Build);
   return r;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "content/LevelCatalogue.h"
 #include "content/ResourceLoader.h"
@@ -14,6 +16,15 @@
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "gameflow/UIManager.h"
+#include "convoy/CarManager.h"
+#include "convoy/HealthBar.h"
+#include "garage/MergeManager.h"
+#include "garage/MoneyManager.h"
+#include "garage/UIMoveManager.h"
+#include "garage/UIMover.h"
+#include "platform/effects/LegacyAnimation.h"
+#include "presentation/PopUpScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
@@ -57,17 +68,130 @@ void LevelLabel(UiBuilder& ui, Entity& parent, const char* name, const Element& 
   label.entity().Add<GetCurrentLevel>().textType = type;
 }
 
-void BuildPanels(Scene& scene, const SceneData& data) {
+// The garage's two buttons, each in a normal and a gray form under one group
+// (the HUD hides the groups when a run starts; the coins choose the form).
+struct GarageButtons {
+  Entity* addGroup = nullptr;
+  Entity* add = nullptr;
+  Entity* addGray = nullptr;
+  TextLabel* price = nullptr;
+  TextLabel* grayPrice = nullptr;
+  Entity* startGroup = nullptr;
+  Entity* start = nullptr;
+  Entity* startGray = nullptr;
+};
+
+// A button with a caption above and, for the add-car button, its price with a
+// coin below.
+Entity& GarageButton(UiBuilder& ui, Entity& group, const char* name, const Element& e, const Element& caption,
+                     const Element* price, TextLabel** priceText, std::function<void()> action) {
+  ButtonClick& button = ui.Button(group, name, e.place(), "", e.color, std::move(action));
+  Label(ui, button.entity(), "Caption", caption);
+  if (price != nullptr) {
+    *priceText = &Label(ui, button.entity(), "Price", *price);
+  }
+  return button.entity();
+}
+
+GarageButtons BuildGarageButtons(UiBuilder& ui, Entity& menu, const std::function<const Element&(const char*)>& look) {
+  GarageButtons out;
+  auto buy = [] { if (MoneyManager* money = MoneyManager::scr.get()) money->SelectedAddButton(); };
+  auto start = [] { if (MoneyManager* money = MoneyManager::scr.get()) money->SelectedStartButton(); };
+  const Element& addCaption = look("menu/AddButton/Caption");
+  const Element& addPrice = look("menu/AddButton/Price");
+  const Element& coin = look("menu/AddButton/Coin");
+  out.addGroup = &ui.Element(menu, "AddCar", Place::Fill());
+  out.add = &GarageButton(ui, *out.addGroup, "AddButton", look("menu/AddButton"), addCaption, &addPrice, &out.price, buy);
+  out.addGray = &GarageButton(ui, *out.addGroup, "AddButtonGray", look("menu/AddButtonGray"), addCaption, &addPrice,
+                              &out.grayPrice, buy);
+  for (Entity* button : {out.add, out.addGray}) {
+    UiImage& image = ui.Image(*button, "Coin", coin.place(), coin.color);
+    image.sprite = "coin";
+    image.pointerTarget = false;  // the button takes the tap
+  }
+  out.addGray->SetActive(false);
+  const Element& startCaption = look("menu/StartButton/Caption");
+  out.startGroup = &ui.Element(menu, "Start", Place::Fill());
+  out.start = &GarageButton(ui, *out.startGroup, "StartButton", look("menu/StartButton"), startCaption, nullptr, nullptr, start);
+  out.startGray = &GarageButton(ui, *out.startGroup, "StartButtonGray", look("menu/StartButtonGray"), startCaption, nullptr,
+                                nullptr, start);
+  out.startGray->SetActive(false);
+  return out;
+}
+
+// The coins a result panel pays: "+N" beside a coin, where the coins take off.
+struct RewardLine {
+  TextLabel* text = nullptr;
+  Node* icon = nullptr;
+};
+RewardLine BuildReward(UiBuilder& ui, Entity& panel, const std::function<const Element&(const char*)>& look,
+                       const std::string& prefix) {
+  const Element& icon = look((prefix + "/CoinIcon").c_str());
+  UiImage& image = ui.Image(panel, "CoinIcon", icon.place(), icon.color);
+  image.sprite = "coin";
+  return {&Label(ui, panel, "Coins", look((prefix + "/Coins").c_str())), &image.node()};
+}
+
+// The run's counters: kills, and the boss's name and bar; each is shown by the
+// part that fills it.
+void BuildRunHud(UiBuilder& ui, Entity& game, const std::function<const Element&(const char*)>& look, UIManager& hud) {
+  const Element& kills = look("game/KillCounter");
+  Entity& counter = ui.Element(game, "KillCounter", kills.place());
+  hud.killedEnemyText = &Label(ui, counter, "Killed", look("game/KillCounter/Killed"));
+  Label(ui, counter, "Of", look("game/KillCounter/Of"));
+  hud.totalEnemyText = &Label(ui, counter, "Total", look("game/KillCounter/Total"));
+  counter.SetActive(false);
+  hud.killCounterUI = &counter;
+
+  hud.bossNameText = &Label(ui, game, "BossName", look("game/BossName"));
+  const Element& barLook = look("game/BossBar");
+  UiImage& back = ui.Image(game, "BossBar", barLook.place(), barLook.color);
+  back.shape = UiImage::Shape::RoundedRectangle;
+  auto& bar = back.entity().Add<Vantor::HealthSystem::HealthBar>();
+  const Element& trail = look("game/BossBar/Trail");
+  const Element& front = look("game/BossBar/Fill");
+  for (auto [fill, e, name] : {std::tuple{&bar.fillBar2, &trail, "Trail"}, std::tuple{&bar.fillBar1, &front, "Fill"}}) {
+    UiImage& image = ui.Image(back.entity(), name, Place::Fill(), e->color);
+    image.fillDirection = UiImage::FillDirection::LeftToRight;
+    *fill = &image;
+  }
+  hud.bossHealthBar = &bar;
+  hud.bossNameText->entity().SetActive(false);
+  back.entity().SetActive(false);
+}
+
+// TODO: the stage director builds the level's grid and has the convoy restore
+// the saved cars onto it before the first frame; until the game has one, this
+// stand-in on the grid does the same.
+class GarageSetup : public Behaviour {
+ protected:
+  void Start() override {
+    MergeManager* grid = entity().Get<MergeManager>();
+    grid->PrepareGrid(grid->gridCount);
+    if (auto* convoy = Vantor::CarSystem::CarManager::scr.get()) convoy->Load();
+  }
+};
+
+// The scene's behaviours wake once the scene is built, so the one-per-scene
+// references are not set yet: the builder finds them in the trees it made.
+template <class T>
+T* FindIn(const std::vector<Entity*>& roots) {
+  for (Entity* root : roots)
+    if (T* found = root->GetInChildren<T>(true)) return found;
+  return nullptr;
+}
+
+void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>& roots) {
   UiBuilder ui(scene, data.look.style);
   Entity& canvas = ui.Canvas("Interface", 10);
   auto& panels = canvas.Add<PanelManager>();
   auto manager = [&panels] { return &panels; };
   auto look = [&data](const char* name) -> const Element& { return data.Find(name); };
 
-  // The garage menu: start, settings and (in development builds) the developer panel.
+  // The garage menu: the add-car and start buttons, settings and (in development
+  // builds) the developer panel.
   Entity& menu = Panel(ui, canvas, PanelType::menu);
-  Button(ui, menu, "StartButton", look("menu/StartButton"),
-         [] { if (GameManager* game = GameManager::instance.get()) game->Play(); });
+  GarageButtons garage = BuildGarageButtons(ui, menu, look);
   Button(ui, menu, "SettingsButton", look("menu/SettingsButton"), [manager] { manager()->SettingsPanel(); });
   const Element& gear = look("menu/SettingsButton/Gear");
   ui.Label(*menu.FindChild("SettingsButton"), "Gear", Place::Fill(), gear.text, gear.fontSize, gear.color);
@@ -76,17 +200,19 @@ void BuildPanels(Scene& scene, const SceneData& data) {
       .Add<DisableOnRelease>();
 
   Entity& game = Panel(ui, canvas, PanelType::game);
-  Label(ui, game, "Hint", look("game/Hint"));
+  Entity& dragHint = Label(ui, game, "Hint", look("game/Hint")).entity();
 
   Entity& win = Panel(ui, canvas, PanelType::win);
   Dim(ui, win, look("win/Dim"));
   LevelLabel(ui, win, "Result", look("win/Result"), GetCurrentLevel::TextType::levelCompleted);
   Button(ui, win, "NextButton", look("win/NextButton"), [manager] { manager()->NextScene(); });
+  RewardLine winReward = BuildReward(ui, win, look, "win");
 
   Entity& lose = Panel(ui, canvas, PanelType::lose);
   Dim(ui, lose, look("lose/Dim"));
   LevelLabel(ui, lose, "Result", look("lose/Result"), GetCurrentLevel::TextType::levelFailed);
   Button(ui, lose, "RetryButton", look("lose/RetryButton"), [manager] { manager()->ReloadScene(""); });
+  RewardLine loseReward = BuildReward(ui, lose, look, "lose");
 
   Entity& level = Panel(ui, canvas, PanelType::level);
   LevelLabel(ui, level, "Level", look("level/Level"), GetCurrentLevel::TextType::level);
@@ -95,10 +221,12 @@ void BuildPanels(Scene& scene, const SceneData& data) {
   const Element& frame = look("coins/CoinsFrame");
   ui.Image(coins, "CoinsFrame", frame.place(), frame.color).shape = UiImage::Shape::RoundedRectangle;
   const Element& icon = look("coins/CoinIcon");
-  ui.Image(coins, "CoinIcon", icon.place(), icon.color).sprite = "coin";
+  UiImage& coinIcon = ui.Image(coins, "CoinIcon", icon.place(), icon.color);
+  coinIcon.sprite = "coin";
+  coinIcon.entity().Add<PopUpScript>();  // pops as each coin lands
   const Element& count = look("coins/CoinsText");
-  ui.Label(coins, "CoinsText", count.place(), std::to_string(SA::SaveData != nullptr ? SA::SaveData->coins : 0),
-           count.fontSize, count.color);
+  TextLabel& coinsText = ui.Label(coins, "CoinsText", count.place(),
+                                  std::to_string(SA::SaveData != nullptr ? SA::SaveData->coins : 0), count.fontSize, count.color);
 
   Entity& settings = Panel(ui, canvas, PanelType::settings);
   Dim(ui, settings, look("settings/Dim")).pointerTarget = true;
@@ -124,6 +252,43 @@ void BuildPanels(Scene& scene, const SceneData& data) {
   Button(ui, devPanel, "ApplyButton", look("dev/ApplyButton"), [&devScript] { devScript.Call(); });
   Button(ui, devPanel, "ResetButton", look("dev/ResetButton"), [&devScript] { devScript.ResetData(); });
   Button(ui, devPanel, "CloseButton", look("dev/CloseButton"), [manager] { manager()->MenuPanel(); });
+
+  // Over every panel: the tutorial hand, then the flying coins.
+  Entity* tutorial = nullptr;
+  if (const Template* hand = ResourceLoader::FindTemplate("Tutorial Hand")) {
+    tutorial = &scene.engine().Instantiate(*hand, &canvas.node());
+    tutorial->SetActive(false);
+  }
+  Entity& flights = ui.Element(canvas, "Coin Flights", Place::Fill());
+  auto& mover = flights.Add<UIMoveManager>();
+  mover.prefObject = ResourceLoader::FindTemplate("Coin Icon");
+  mover.count = look("coins/Flights").count;
+
+  if (MoneyManager* money = FindIn<MoneyManager>(roots)) {
+    money->moneyIcon = &coinIcon.node();
+    money->gameMoneyText = &coinsText;
+    money->btnMoneyText = garage.price;
+    money->grayBtnMoneyText = garage.grayPrice;
+    money->addBtnSettings.normalBtn = garage.add;
+    money->addBtnSettings.grayBtn = garage.addGray;
+    money->startBtnSettings.normalStartBtn = garage.start;
+    money->startBtnSettings.grayStartBtn = garage.startGray;
+  }
+  if (UIManager* hud = FindIn<UIManager>(roots)) {
+    hud->startButton = garage.startGroup;
+    hud->addButton = garage.addGroup;
+    hud->winMoneyText = winReward.text;
+    hud->winMoneyIcon = winReward.icon;
+    hud->loseMoneyText = loseReward.text;
+    hud->loseMoneyIcon = loseReward.icon;
+    BuildRunHud(ui, game, look, *hud);
+    dragHint.SetActive(false);  // shown on the first level's run only
+    hud->dragTutorial = &dragHint;
+    if (tutorial != nullptr) {
+      hud->tutorialObject = tutorial;
+      hud->tutorialAnimation = tutorial->Get<LegacyAnimation>();
+    }
+  }
 }
 
 }  // namespace
@@ -143,8 +308,10 @@ void GameScene::Build(Scene& scene) {
   }
 
   const SceneData& data = SceneData::Of("Game");
-  for (const Template& root : data.entities) scene.engine().Instantiate(root);
-  BuildPanels(scene, data);
+  std::vector<Entity*> roots;
+  for (const Template& root : data.entities) roots.push_back(&scene.engine().Instantiate(root));
+  BuildPanels(scene, data, roots);
+  if (MergeManager* grid = FindIn<MergeManager>(roots)) grid->entity().Add<GarageSetup>();
 
   UiBuilder ui(scene, data.look.style);
   Entity& fadeCanvas = ui.Canvas("Fade", 100);

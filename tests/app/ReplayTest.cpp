@@ -67,10 +67,12 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The player owns one car, so START has a convoy to start.
 std::vector<uint8_t> SaveWith(int coins, int level) {
   SaveData record;
   record.coins = coins;
   record.level = level;
+  record.cars.Add(0);
   return SaveFile::Encode(record);
 }
 

@@ -10,6 +10,9 @@
 #include "content/ResourceLoader.h"
 #include "framework/SaveFile.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "gameflow/UIManager.h"
+#include "garage/MergeManager.h"
+#include "garage/MoneyManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
@@ -115,11 +118,13 @@ TEST_F(GameScenes, ColdStartBootsThroughTheLoadingScreenIntoTheGarageMenu) {
   EXPECT_EQ(engine->Find("Level")->Get<TextLabel>()->text(), "LEVEL 1");
   EXPECT_EQ(engine->Find("CoinsText")->Get<TextLabel>()->text(), "50");
 
-  // The overlay swallows touches while it fades; afterwards START plays.
+  // The overlay swallows touches while it fades; afterwards + buys a car and START plays.
   FadeScript::StartFade(false, nullptr);
-  Tap(ScreenCentre("StartButton"));
-  EXPECT_FALSE(SA::IsGame());
+  Tap(ScreenCentre("AddButton"));
+  EXPECT_EQ(engine->Find("CoinsText")->Get<TextLabel>()->text(), "50");
   StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
+  Tap(ScreenCentre("AddButton"));
+  Frames(1);
   Tap(ScreenCentre("StartButton"));
   EXPECT_TRUE(SA::IsGame());
   EXPECT_TRUE(shown(PanelType::game));
@@ -249,6 +254,8 @@ TEST_F(GameScenes, RefusedSettingsBootOnTheDefaults) {
   ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
   EXPECT_FLOAT_EQ(SA::Settings->otherSettings.fadeTime, 0.375f);
   ASSERT_TRUE(StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; }, 3.0f));
+  Tap(ScreenCentre("AddButton"));
+  Frames(1);
   Tap(ScreenCentre("StartButton"));
   EXPECT_TRUE(SA::IsGame());
 }
@@ -269,4 +276,40 @@ TEST_F(GameScenes, TheFirstLevelLaysTheRoadUnderTheSceneCamera) {
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->entity().name(), "Main Camera");
   EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+}
+
+// The garage's coins: + buys a car through a tap, START needs one on the grid.
+TEST_F(GameScenes, TappingAddBuysACarForItsPriceAndOnlyThenStartPlays) {
+  BootIntoGarage(0);
+  auto text = [&](const char* name) { return engine->Find(name)->Get<TextLabel>()->text(); };
+  MergeManager* grid = MergeManager::scr.get();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->objects.empty());
+  EXPECT_EQ(text("CoinsText"), "50");
+  ASSERT_NE(Drawn("StartButtonGray"), nullptr);
+  EXPECT_EQ(Drawn("StartButton"), nullptr);
+  ASSERT_NE(engine->Find("Tutorial Hand"), nullptr);
+  EXPECT_TRUE(engine->Find("Tutorial Hand")->activeInHierarchy()) << "the first level shows the hand";
+
+  Tap(ScreenCentre("StartButtonGray"));
+  EXPECT_FALSE(SA::IsGame()) << "nothing to drive";
+
+  const int32_t price = MoneyManager::scr->addBtnSettings.price;
+  ASSERT_GT(price, 0);
+  ASSERT_LE(price, 50);
+  Tap(ScreenCentre("AddButton"));
+  EXPECT_EQ(grid->objects.size(), 1u);
+  EXPECT_EQ(SA::SaveData->coins, 50 - price);
+  EXPECT_EQ(text("CoinsText"), std::to_string(50 - price));
+  const int32_t next = MoneyManager::scr->addBtnSettings.price;
+  EXPECT_GT(next, price);
+  EXPECT_EQ(text("Price"), std::to_string(next));
+  Frames(1);  // the interface is laid out again
+  ASSERT_NE(Drawn("StartButton"), nullptr);
+  EXPECT_EQ(Drawn("StartButtonGray"), nullptr);
+
+  Tap(ScreenCentre("StartButton"));
+  EXPECT_TRUE(SA::IsGame());
+  ASSERT_NE(UIManager::scr.get(), nullptr);
+  EXPECT_FALSE(UIManager::scr->addButton->activeSelf()) << "the garage buttons go with the garage";
 }
