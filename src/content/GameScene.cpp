@@ -253,10 +253,11 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
   Button(ui, devPanel, "ResetButton", look("dev/ResetButton"), [&devScript] { devScript.ResetData(); });
   Button(ui, devPanel, "CloseButton", look("dev/CloseButton"), [manager] { manager()->MenuPanel(); });
 
-  // Over every panel: the tutorial hand, then the flying coins.
+  // The tutorial hand over the garage menu (it goes with the menu), and the
+  // flying coins over every panel.
   Entity* tutorial = nullptr;
   if (const Template* hand = ResourceLoader::FindTemplate("Tutorial Hand")) {
-    tutorial = &scene.engine().Instantiate(*hand, &canvas.node());
+    tutorial = &scene.engine().Instantiate(*hand, &menu.node());
     tutorial->SetActive(false);
   }
   Entity& flights = ui.Element(canvas, "Coin Flights", Place::Fill());
