@@ -190,8 +190,12 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
       return kExitUsage;
     }
     Screen::SetSize(o.width, o.height);
+    if (replay != nullptr) {
+      Screen::SetDpi(replay->start().dpi);
+      if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
+    }
     EngineSetup::Install(engine, o.dataDirectory);
-    const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
+    const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath, replay);
     if (!r.ok) {
       Say(r.message);
       return kExitData;

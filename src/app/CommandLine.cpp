@@ -157,13 +157,15 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
   }
 
   if (o.command != AppOptions::Command::Play) return result;
-  if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N: the frame to capture");
+  if (!o.screenshotPath.empty() && !framesGiven && o.replayPath.empty())
+    return fail("--screenshot needs --frames N (or --replay FILE): the frame to capture");
   if (!o.screenshotPath.empty() && o.headless)
     return fail("--screenshot draws and --headless does not: use one of them");
   if (!o.recordPath.empty() && !o.screenshotPath.empty())
     return fail("--record records a played run and --screenshot draws one frame: use one of them");
   if (!o.replayPath.empty()) {
-    if (!o.headless) return fail("--replay plays without a window: add --headless");
+    if (!o.headless && o.screenshotPath.empty())
+      return fail("--replay plays without a window: add --headless, or --screenshot FILE for its last frame");
     if (framesGiven) return fail("--replay plays the recorded number of frames: leave out --frames");
     if (seedGiven) return fail("--replay plays with the recording's seed: leave out --seed");
   }
@@ -194,7 +196,8 @@ std::string CommandLine::Usage() {
       "                      (one JSON object a line, after the seed, screen and save it started from)\n"
       "  --replay FILE       with --headless: play a recording again from its save and seed, at its\n"
       "                      --size, into --data-dir DIR (needed unless the data directory holds\n"
-      "                      that very save); the summary's digest= is the recorded run's\n"
+      "                      that very save); the summary's digest= is the recorded run's; or with\n"
+      "                      --screenshot FILE instead of --headless: draw it and keep its last frame\n"
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
       "                      (600 frames unless --frames says otherwise)\n"
       "  --frames N          stop after N frames\n"
