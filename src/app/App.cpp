@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
@@ -170,8 +171,10 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
     if (!o.recordPath.empty())
       if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
     EngineSetup::Install(engine, o.dataDirectory);
-    const HeadlessLoop::Summary s =
-        HeadlessLoop::Run(engine, o.frames > 0 ? o.frames : 600, recorder.get(), replay);
+    std::unique_ptr<Autopilot> autopilot = o.autoplayLevels > 0 ? std::make_unique<Autopilot>() : nullptr;
+    // Until a level can be finished, --frames (or a minute and a half a level) bounds an autopilot's run.
+    const int64_t frames = o.frames > 0 ? o.frames : autopilot != nullptr ? int64_t{5400} * o.autoplayLevels : 600;
+    const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, frames, recorder.get(), replay, autopilot.get());
     if (int code = FinishRecording(recorder.get()); code >= 0) return code;
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
     return 0;
@@ -190,8 +193,12 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
       return kExitUsage;
     }
     Screen::SetSize(o.width, o.height);
+    if (replay != nullptr) {
+      Screen::SetDpi(replay->start().dpi);
+      if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
+    }
     EngineSetup::Install(engine, o.dataDirectory);
-    const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath);
+    const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath, replay);
     if (!r.ok) {
       Say(r.message);
       return kExitData;

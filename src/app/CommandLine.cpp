@@ -137,6 +137,10 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     } else if (name == "--replay") {
       if (!value(v) || v.empty()) return fail("--replay needs a recording's file name");
       o.replayPath = v;
+    } else if (name == "--autoplay") {
+      if (!value(v)) return fail("--autoplay needs a number of levels");
+      if (!ParseNumber(v, o.autoplayLevels) || o.autoplayLevels < 1)
+        return fail("--autoplay expects a number of levels above 0, not " + Quoted(v));
     } else if (name == "--multisampling") {
       if (!value(v)) return fail("--multisampling needs auto, on or off");
       const MultisamplingRow* row = nullptr;
@@ -157,13 +161,19 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
   }
 
   if (o.command != AppOptions::Command::Play) return result;
-  if (!o.screenshotPath.empty() && !framesGiven) return fail("--screenshot needs --frames N: the frame to capture");
+  if (!o.screenshotPath.empty() && !framesGiven && o.replayPath.empty())
+    return fail("--screenshot needs --frames N (or --replay FILE): the frame to capture");
   if (!o.screenshotPath.empty() && o.headless)
     return fail("--screenshot draws and --headless does not: use one of them");
   if (!o.recordPath.empty() && !o.screenshotPath.empty())
     return fail("--record records a played run and --screenshot draws one frame: use one of them");
+  if (o.autoplayLevels > 0) {
+    if (!o.headless) return fail("--autoplay plays without a window: add --headless");
+    if (!o.replayPath.empty()) return fail("--autoplay plays and --replay replays: use one of them");
+  }
   if (!o.replayPath.empty()) {
-    if (!o.headless) return fail("--replay plays without a window: add --headless");
+    if (!o.headless && o.screenshotPath.empty())
+      return fail("--replay plays without a window: add --headless, or --screenshot FILE for its last frame");
     if (framesGiven) return fail("--replay plays the recorded number of frames: leave out --frames");
     if (seedGiven) return fail("--replay plays with the recording's seed: leave out --seed");
   }
@@ -194,8 +204,11 @@ std::string CommandLine::Usage() {
       "                      (one JSON object a line, after the seed, screen and save it started from)\n"
       "  --replay FILE       with --headless: play a recording again from its save and seed, at its\n"
       "                      --size, into --data-dir DIR (needed unless the data directory holds\n"
-      "                      that very save); the summary's digest= is the recorded run's\n"
+      "                      that very save); the summary's digest= is the recorded run's; or with\n"
+      "                      --screenshot FILE instead of --headless: draw it and keep its last frame\n"
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
+      "  --autoplay N        with --headless: the autopilot plays N levels through the pointer, as a\n"
+      "                      person would (buys, merges, starts, steers); --frames bounds the run\n"
       "                      (600 frames unless --frames says otherwise)\n"
       "  --frames N          stop after N frames\n"
       "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"

@@ -25,6 +25,7 @@ struct AppOptions {
   std::string screenshotPath;      // --screenshot; needs --frames
   std::string recordPath;          // --record: every input event the run takes, to replay it
   std::string replayPath;          // --replay: plays a recording headless; needs --headless
+  int autoplayLevels = 0;          // --autoplay N: the autopilot plays N levels; needs --headless
   // --multisampling auto|on|off; unset: the settings file decides.
   std::optional<Window::Multisampling> multisampling;
   // The words after a tool's command word (`save show FILE`), for the tool to parse.

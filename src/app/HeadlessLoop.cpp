@@ -3,19 +3,22 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/InputRecorder.h"
 #include "app/InputReplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
 
-HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames, InputRecorder* recorder, InputReplay* replay) {
+HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames, InputRecorder* recorder, InputReplay* replay,
+                                        Autopilot* autopilot) {
   const auto start = std::chrono::steady_clock::now();
   Summary s;
-  InputSystem* input = replay != nullptr ? &InputSystem::Install(engine) : nullptr;
+  InputSystem* input = replay != nullptr || autopilot != nullptr ? &InputSystem::Install(engine) : nullptr;
   if (replay != nullptr) frames = replay->frames();
   if (recorder != nullptr) recorder->Attach(engine);
   for (; s.frames < frames; ++s.frames) {
+    if (autopilot != nullptr) autopilot->BeforeStep(engine, *input);
     const float dt = replay != nullptr ? replay->BeforeStep(*input) : kStepSeconds;
     if (recorder != nullptr) recorder->BeforeStep(dt);
     engine.Step(dt);

@@ -8,11 +8,13 @@
 class Engine;
 class InputRecorder;
 class InputReplay;
+class Autopilot;
 
 // Runs the engine without a window or GL: fixed 1/60 s steps, as fast as the
 // machine allows, for frames frames. With a recorder every frame's input is
 // recorded; with a replay the recording's frames are played instead, each
-// with its own time step and input, however many frames were asked for.
+// with its own time step and input, however many frames were asked for; with
+// an autopilot it plays through the pointer before every step.
 class HeadlessLoop {
  public:
   static constexpr float kStepSeconds = 1.0f / 60.0f;
@@ -26,7 +28,8 @@ class HeadlessLoop {
     RunState state;
   };
 
-  static Summary Run(Engine& engine, int64_t frames, InputRecorder* recorder = nullptr, InputReplay* replay = nullptr);
+  static Summary Run(Engine& engine, int64_t frames, InputRecorder* recorder = nullptr, InputReplay* replay = nullptr,
+                     Autopilot* autopilot = nullptr);
   // "headless: 600 frames, 10.00 s of game time in 0.21 s, scene 'Game', 143 entities,
   //  phase menu, coins 50, level 1, digest=0123456789abcdef"
   static std::string Describe(const Summary& summary);

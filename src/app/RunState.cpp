@@ -1,7 +1,14 @@
 #include "app/RunState.h"
 
+#include <cstdio>
+
+#include "app/CarTypeNames.h"
+#include "convoy/Car.h"
+#include "convoy/CarManager.h"
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
+#include "garage/CellObject.h"
+#include "garage/MergeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/StateDigest.h"
@@ -30,6 +37,24 @@ const char* PhaseOf() {
   return "menu";
 }
 
+// The cars the player has now: the convoy's during a run, the grid's otherwise.
+std::string CarsOf() {
+  std::string names;
+  auto add = [&names](int type) { names += (names.empty() ? "" : " ") + CarTypeName(type); };
+  using Vantor::CarSystem::Car;
+  using Vantor::CarSystem::CarManager;
+  const CarManager* convoy = CarManager::scr.get();
+  if (SA::IsGame() && convoy != nullptr) {
+    for (const Car* car : convoy->carList)
+      if (car != nullptr) add(static_cast<int>(car->carType));
+  } else if (const MergeManager* grid = MergeManager::scr.get()) {
+    for (const CellObject* token : grid->objects)
+      if (const Car* car = token != nullptr ? token->entity().Get<Car>() : nullptr; car != nullptr && token->entity().activeInHierarchy())
+        add(static_cast<int>(car->carType));
+  }
+  return names.empty() ? "none" : names;
+}
+
 }  // namespace
 
 RunState RunState::Of(const Engine& engine) {
@@ -38,16 +63,21 @@ RunState RunState::Of(const Engine& engine) {
   const StandardAssets::SaveData* save = SA::SaveData.value().get();
   s.coins = save != nullptr ? save->coins : 0;
   s.level = Mathf::NextSaturated(SA::GetLevel());
+  s.cars = CarsOf();
+  if (const auto* convoy = Vantor::CarSystem::CarManager::scr.get()) s.distance = convoy->node().position().z;
   StateDigest digest;
   digest.AddText(s.phase);
   digest.AddInt(s.coins);
   digest.AddInt(s.level);
+  digest.AddMillimetres(s.distance);
   digest.AddParts(engine);
   s.digest = digest.value();
   return s;
 }
 
 std::string RunState::Describe() const {
-  return "phase " + phase + ", coins " + std::to_string(coins) + ", level " + std::to_string(level) +
-         ", digest=" + StateDigest::Hex(digest);
+  char driven[32];
+  std::snprintf(driven, sizeof driven, "%.1f", static_cast<double>(distance));
+  return "phase " + phase + ", coins " + std::to_string(coins) + ", level " + std::to_string(level) + ", cars " + cars +
+         ", driven " + driven + " m, digest=" + StateDigest::Hex(digest);
 }

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/CarTypeNames.h"
 #include "framework/SaveData.h"
 #include "framework/SaveFile.h"
 #include "platform/storage/AtomicFile.h"
@@ -23,9 +24,7 @@ constexpr int kDone = 0;
 constexpr int kFileFault = 1;
 constexpr int kUsage = 2;
 
-// The car types by value, as the save file stores them.
-constexpr std::array<std::string_view, 6> kCarTypes = {"MachineGun", "MachineGun2", "FlameThrower",
-                                                       "Rocket",     "Plasma",      "empty"};
+constexpr const auto& kCarTypes = kCarTypeNames;
 
 constexpr std::array<std::string_view, 6> kKeys = {"level",     "coins",     "levelStarts",
                                                    "levelLost", "privacyPolicyAccepted", "cars"};
@@ -40,10 +39,7 @@ bool IsAssignment(std::string_view word) {
                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
-std::string CarName(int32_t value) {
-  if (value >= 0 && value < static_cast<int32_t>(kCarTypes.size())) return std::string(kCarTypes[static_cast<size_t>(value)]);
-  return std::to_string(value);  // a value outside the enumeration, shown as it is stored
-}
+std::string CarName(int32_t value) { return CarTypeName(value); }  // a value outside the enumeration shows as stored
 
 std::string Quote(std::string_view s) {
   std::string q = "\"";

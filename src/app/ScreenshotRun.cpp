@@ -3,19 +3,24 @@
 #include <vector>
 
 #include "app/HeadlessLoop.h"
+#include "app/InputReplay.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSystem.h"
 
-ScreenshotRun::Result ScreenshotRun::Run(Engine& engine, int64_t frames, const std::string& path) {
+ScreenshotRun::Result ScreenshotRun::Run(Engine& engine, int64_t frames, const std::string& path,
+                                         InputReplay* replay) {
   Result result;
   const int width = Screen::width(), height = Screen::height();
   OffscreenTarget target(width, height);
   RenderSystem& drawing = RenderSystem::Install(engine);
   drawing.SetTarget(&target);
-  for (int64_t i = 0; i < frames; ++i) engine.Step(HeadlessLoop::kStepSeconds);
+  InputSystem* input = replay != nullptr ? &InputSystem::Install(engine) : nullptr;
+  if (replay != nullptr) frames = replay->frames();
+  for (int64_t i = 0; i < frames; ++i) engine.Step(replay != nullptr ? replay->BeforeStep(*input) : HeadlessLoop::kStepSeconds);
   std::vector<uint8_t> pixels;
   target.ReadPixels(pixels);
   // The target goes with this call; the engine may still step afterwards.

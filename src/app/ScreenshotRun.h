@@ -4,9 +4,11 @@
 #include <string>
 
 class Engine;
+class InputReplay;
 
 // Draws frames offscreen (no window, no display needed) at the Screen's size
-// with fixed 1/60 s steps, and writes the last one to a PNG. Needs a current GL
+// with fixed 1/60 s steps, or a recording's frames with their input and steps,
+// and writes the last one to a PNG. Needs a current GL
 // context (GlContext::CreateOffscreen) that outlives the engine.
 class ScreenshotRun {
  public:
@@ -14,5 +16,5 @@ class ScreenshotRun {
     bool ok = false;
     std::string message;  // what was written, or what went wrong
   };
-  static Result Run(Engine& engine, int64_t frames, const std::string& path);
+  static Result Run(Engine& engine, int64_t frames, const std::string& path, InputReplay* replay = nullptr);
 };

@@ -20,6 +20,7 @@
 #include "framework/LoadBlackImage.h"
 #include "framework/LoadFillBar.h"
 #include "gameflow/GameManager.h"
+#include "gameflow/GarageStart.h"
 #include "gameflow/UIManager.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "garage/CellObject.h"
@@ -440,6 +441,11 @@ void AddRoadCameraEffectsAndWidgets(ComponentRegistry& r) {
                                          {"EveryPhysicsStep", Method::EveryPhysicsStep},
                                          {"LateInFrame", Method::LateInFrame}}))
               .Add("startView", &CameraController::startView, views())
+              // The view the run's start switches to ("onPlay": "UpdateCamera").
+              .Set<View>("onPlay", views(),
+                         [](CameraController& rig, const View& view) {
+                           rig.Own(GameManager::onPlay.Subscribe([&rig, view] { rig.ChangeCamera(view); }));
+                         })
               .Add("target", &CameraController::target, Read::NodeAt())
               .Add("cam", &CameraController::cam, Read::ComponentAt<Camera>()))
       .Add<UICamera>("UICamera", FieldTable<UICamera>()
@@ -662,6 +668,9 @@ ComponentRegistry MakeGameRegistry() {
 
   AddGarageAndConvoy(r);
   AddCoinsAndHud(r);
+  // Until the stage director opens the garage at level start.
+  r.Add<GarageStart>("GarageStart",
+                     FieldTable<GarageStart>().Add("gridSize", &GarageStart::gridSize, Read::Vector2(1, 10)));
   // Computed structure.
   r.AddRecipe<RowRecipe>("Row", RowFields(), &RowRecipe::Build);
   return r;

@@ -195,7 +195,9 @@ class JsonSource final : public FieldSource {
     if (!value_.is_string() || value_.get_ref<const std::string&>().size() > kMaxPathLength)
       return Expected("a child path such as \"Turret/Muzzle\"");
     const std::string& path = value_.get_ref<const std::string&>();
-    if (context_.shape != nullptr) {
+    // A scene path ("/Convoy") names what the scene holds when the tree is made:
+    // it is looked up then, not against this file.
+    if (context_.shape != nullptr && !path.starts_with('/')) {
       auto it = context_.shape->find(path);
       if (it == context_.shape->end()) {
         Report("no child \"" + path + "\" in this tree");

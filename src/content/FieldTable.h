@@ -131,10 +131,12 @@ ValueReader<std::vector<V>> ListOf(ValueReader<V> element, size_t maxCount) {
 }
 
 // A reference to an entity, its node or one of its components inside the tree
-// being built, written as a child path.
-inline Entity* EntityAtPath(Entity& root, const std::string& path) {
-  return path.empty() ? &root : root.FindChild(path);
-}
+// being built, written as a child path ("Turret/Muzzle"); or, starting with a
+// slash, to an entity of the scene the tree is made in: an entity's name, then
+// optionally a child path below it ("/Convoy", "/Convoy/Convoy Middle"). A
+// scene path finds only what exists when the tree is made (a level finds the
+// scene's convoy); one that finds nothing is logged and leaves the field empty.
+Entity* EntityAtPath(Entity& root, const std::string& path);
 template <class C>
 ValueReader<C*> ComponentAt() {
   return [](FieldSource& s, C*& out) {

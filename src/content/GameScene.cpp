@@ -17,9 +17,7 @@
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/UIManager.h"
-#include "convoy/CarManager.h"
 #include "convoy/HealthBar.h"
-#include "garage/MergeManager.h"
 #include "garage/MoneyManager.h"
 #include "garage/UIMoveManager.h"
 #include "garage/UIMover.h"
@@ -159,18 +157,6 @@ void BuildRunHud(UiBuilder& ui, Entity& game, const std::function<const Element&
   hud.bossNameText->entity().SetActive(false);
   back.entity().SetActive(false);
 }
-
-// TODO: the stage director builds the level's grid and has the convoy restore
-// the saved cars onto it before the first frame; until the game has one, this
-// stand-in on the grid does the same.
-class GarageSetup : public Behaviour {
- protected:
-  void Start() override {
-    MergeManager* grid = entity().Get<MergeManager>();
-    grid->PrepareGrid(grid->gridCount);
-    if (auto* convoy = Vantor::CarSystem::CarManager::scr.get()) convoy->Load();
-  }
-};
 
 // The scene's behaviours wake once the scene is built, so the one-per-scene
 // references are not set yet: the builder finds them in the trees it made.
@@ -312,7 +298,6 @@ void GameScene::Build(Scene& scene) {
   std::vector<Entity*> roots;
   for (const Template& root : data.entities) roots.push_back(&scene.engine().Instantiate(root));
   BuildPanels(scene, data, roots);
-  if (MergeManager* grid = FindIn<MergeManager>(roots)) grid->entity().Add<GarageSetup>();
 
   UiBuilder ui(scene, data.look.style);
   Entity& fadeCanvas = ui.Canvas("Fade", 100);

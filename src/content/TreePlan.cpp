@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Log.h"
 #include "platform/math/Quat.h"
 
 const FieldTable<TreePlan>& TreePlan::Fields() {
@@ -45,4 +46,15 @@ void BuildTree(Entity& root, const TreePlan& plan) {
 
 Template MakeTemplate(std::string name, std::shared_ptr<const TreePlan> plan) {
   return Template{std::move(name), [plan = std::move(plan)](Entity& root) { BuildTree(root, *plan); }};
+}
+
+Entity* Read::EntityAtPath(Entity& root, const std::string& path) {
+  if (path.empty()) return &root;
+  if (path[0] != '/') return root.FindChild(path);
+  const std::string_view inScene = std::string_view(path).substr(1);
+  const size_t slash = inScene.find('/');
+  Entity* found = root.engine().Find(inScene.substr(0, slash));
+  if (found != nullptr && slash != std::string_view::npos) found = found->FindChild(inScene.substr(slash + 1));
+  if (found == nullptr) Log::Error(root.name() + ": no entity " + path + " in the scene; the reference stays empty");
+  return found;
 }

@@ -148,4 +148,10 @@ void Car::UpdateDamageEffect(float /*percent*/) {}
 
 void Car::ShowDamageNumber(bool /*heal*/, int32_t /*value*/) {}
 
+void Car::AddTo(StateDigest& digest) const {
+  digest.AddInt(static_cast<int64_t>(carType));
+  digest.AddInt(health);
+  digest.AddPosition(node().position());
+}
+
 }  // namespace Vantor::CarSystem

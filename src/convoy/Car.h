@@ -8,6 +8,7 @@
 #include "convoy/IDamageable.h"
 #include "convoy/IHealable.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/StateDigest.h"
 #include "platform/math/Vec3.h"
 
 class DamageEffect;
@@ -26,8 +27,13 @@ namespace Vantor::CarSystem {
 // once the run starts, a member of the convoy: it has a body, a model, a weapon,
 // a health bar, damage-stage effects and a hit flash. Its health, damage,
 // healing and death are here, and its follow movement behind its formation slot.
-class Car : public Behaviour, public HealthSystem::IDamageable, public HealthSystem::IHealable {
+class Car : public Behaviour,
+            public HealthSystem::IDamageable,
+            public HealthSystem::IHealable,
+            public StateDigest::Part {
  public:
+  // Its type, health and position: what a replay must reproduce of a car.
+  void AddTo(StateDigest& digest) const override;
   using CarTypes = CarManager::CarTypes;
 
   int32_t health = 0;       // current; its value at creation is the full health

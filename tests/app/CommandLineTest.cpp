@@ -72,6 +72,10 @@ TEST(CommandLine, RecordAndReplayTakeTheirFilesAndGoTogether) {
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.options.replayPath, "in.jsonl");
   EXPECT_EQ(r.options.recordPath, "out.jsonl");
+  // A replay drawn offscreen keeps its last frame; the recording says how many frames.
+  const auto drawn = ParseWords({"--replay", "in.jsonl", "--screenshot", "end.png"});
+  ASSERT_TRUE(drawn.ok()) << drawn.error;
+  EXPECT_EQ(drawn.options.screenshotPath, "end.png");
   const auto window = ParseWords({"--record", "w.jsonl", "--frames", "30"});
   ASSERT_TRUE(window.ok()) << window.error;
   EXPECT_EQ(window.options.recordPath, "w.jsonl");

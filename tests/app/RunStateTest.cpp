@@ -72,7 +72,7 @@ TEST_F(RunStates, TheDigestCoversCoinsLevelPhaseAndEveryPartInTheScene) {
   SA::SaveData->coins = 80;
   SA::SaveData->level = 2;
   const RunState start = RunState::Of(*engine);
-  EXPECT_EQ(start.Describe(), "phase menu, coins 80, level 3, digest=" + StateDigest::Hex(start.digest));
+  EXPECT_EQ(start.Describe(), "phase menu, coins 80, level 3, cars none, driven 0.0 m, digest=" + StateDigest::Hex(start.digest));
 
   Entity& car = engine->CreateEntity("Car");
   Tracked& tracked = car.Add<Tracked>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/GameContent.h"
+#include "convoy/RoadManager.h"
 #include "content/ResourceLoader.h"
 #include "framework/SaveFile.h"
 #include "gameflow/LevelSpawnManager.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/InterfaceRoot.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/TextMetrics.h"
+#include "presentation/CameraController.h"
 #include "support/FrameworkFixture.h"
 #include "ui/GetCurrentLevel.h"
 
@@ -72,9 +74,10 @@ class GameScenes : public FrameworkFixture {
   }
   // A save file holding that level index, then a cold start into the garage
   // with the fade over.
-  void BootIntoGarage(int savedLevel) {
+  void BootIntoGarage(int savedLevel, std::vector<int32_t> savedCars = {}) {
     SaveData record;
     record.level = savedLevel;
+    for (int32_t car : savedCars) record.cars.Add(car);
     ASSERT_TRUE(AtomicFile::Replace(SA::Hide::savePath(), SaveFile::Encode(record)));
     engine->scenes().LoadScene(0);
     ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
@@ -313,3 +316,30 @@ TEST_F(GameScenes, TappingAddBuysACarForItsPriceAndOnlyThenStartPlays) {
   ASSERT_NE(UIManager::scr.get(), nullptr);
   EXPECT_FALSE(UIManager::scr->addButton->activeSelf()) << "the garage buttons go with the garage";
 }
+
+// The garage opens with the grid built and the saved cars on it; the level's
+// road and the camera rig follow the convoy, found through the scene; START
+// turns the cars into a convoy that drives, and the road keeps coming.
+TEST_F(GameScenes, TheGarageOpensWithTheSavedCarsAndTheRunDrivesTheConvoy) {
+  BootIntoGarage(0, {0, 0, 3});  // two MachineGuns and a Rocket
+  ASSERT_TRUE(MergeManager::scr.exists());
+  EXPECT_EQ(MergeManager::scr->cells.size(), 20u);
+  EXPECT_EQ(MergeManager::scr->objects.size(), 3u);
+  Entity* convoy = engine->Find("Convoy");
+  ASSERT_NE(convoy, nullptr);
+  RoadManager* road = LevelSpawnManager::currentLevel->GetInChildren<RoadManager>();
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(road->target, &convoy->node());
+  ASSERT_TRUE(CameraController::scr.exists());
+  EXPECT_EQ(CameraController::scr->target, &convoy->node());
+
+  Tap(ScreenCentre("StartButton"));
+  ASSERT_TRUE(SA::IsGame());
+  Frames(300);  // five seconds of driving
+  EXPECT_GT(convoy->node().position().z, 40.0f);
+  EXPECT_GT(road->travelledRoad, 0.0f) << "the road moved pieces ahead of the convoy";
+  const Vec3 toCamera = CameraController::scr->node().position() - convoy->node().position();
+  EXPECT_LT(toCamera.z, 0.0f) << "the camera stays behind the convoy";
+  EXPECT_GT(toCamera.y, 0.0f) << "and above it";
+}
+
