@@ -90,7 +90,9 @@ void MergeManager::PlaceToken(const Template& recipe, const std::vector<GridCell
 
 void MergeManager::AddObject() {
   if (cellObjectTemplates.empty()) {
+    // Nothing can be placed: the purchase fails as on a full grid, so no coins are taken.
     Log::Warning("MergeManager: no car templates to buy from");
+    isFull = true;
     return;
   }
   const Template* recipe = cellObjectTemplates[static_cast<size_t>(Random::Range(0, static_cast<int>(cellObjectTemplates.size())))];

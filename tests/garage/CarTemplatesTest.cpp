@@ -95,6 +95,9 @@ TEST(ShippedGarage, TheFormationTableCoversEveryCarCountTheGridHolds) {
   for (int i = 0; i < 10; ++i) grid->AddObject();
   ASSERT_EQ(grid->objects.size(), 10u);
   EXPECT_FALSE(grid->isFull);
+  // Buying brings MachineGuns only: the first level's two purchases must merge.
+  for (const CellObject* token : grid->objects)
+    EXPECT_EQ(token->entity().Get<Vantor::CarSystem::Car>()->carType, Vantor::CarSystem::CarManager::CarTypes::MachineGun);
 
   convoy->Play();
   ASSERT_EQ(convoy->carList.size(), 10u) << "every token rests on the convoy lattice";

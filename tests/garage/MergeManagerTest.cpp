@@ -145,6 +145,15 @@ TEST_F(MergeGrid, TheMergeFormWithoutCellsCreatesNothing) {
   EXPECT_TRUE(log.Contains("Cells null"));
 }
 
+// A purchase with nothing to buy fails like one on a full grid, so the coin side
+// takes no coins for a car that never comes.
+TEST_F(MergeGrid, APurchaseWithoutCarTemplatesCountsAsFailed) {
+  grid->cellObjectTemplates.clear();
+  grid->AddObject();
+  EXPECT_TRUE(grid->objects.empty());
+  EXPECT_TRUE(grid->isFull);
+}
+
 TEST_F(MergeGrid, ARestoredCarOnAFullGridIsDroppedWithoutMarkingItFull) {
   for (int i = 0; i < 10; ++i) PlaceOn(CarTypes::MachineGun, 2 * i);
   LogCapture log;
