@@ -32,6 +32,19 @@ TEST(Autopilot, MergesEqualCarsByDraggingThenStartsAndDrives) {
   EXPECT_GT(Driven(r.output), 50.0f) << r.output;
 }
 
+// With 100 coins it buys while the + button says it can pay (20, 26 and 34 coins),
+// merges two of the three MachineGuns, then starts and drives.
+TEST(Autopilot, BuysWhileItCanPayThenMergesStartsAndDrives) {
+  TempDir dir;
+  const std::string data = " --data-dir " + dir.str();
+  ASSERT_EQ(RunGame("save set coins=100" + data).code, 0);
+  const test::ProgramRun r = RunGame("--headless --autoplay 1 --frames 1200" + data);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("phase run, coins 20,"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("cars MachineGun2 MachineGun,"), std::string::npos) << r.output;
+  EXPECT_GT(Driven(r.output), 50.0f) << r.output;
+}
+
 TEST(Autopilot, NeedsTheHeadlessModeAndALevelCount) {
   for (const char* arguments : {"--autoplay 1", "--headless --autoplay 0", "--headless --autoplay x"}) {
     const test::ProgramRun r = RunGame(arguments);
