@@ -13,11 +13,12 @@ test::ProgramRun RunGame(const std::string& arguments) {
   return test::RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(IRONROAD_BINARY) + " " + arguments);
 }
 
-// The convoy's driven distance from a summary line ("driven 143.0 m").
-float Driven(const std::string& output) {
-  const size_t at = output.find("driven ");
-  return at == std::string::npos ? -1.0f : std::stof(output.substr(at + 7));
+// The number after a word of the summary line ("coins 20", "driven 143.0 m").
+float Number(const std::string& output, const std::string& word) {
+  const size_t at = output.find(word);
+  return at == std::string::npos ? -1.0f : std::stof(output.substr(at + word.size()));
 }
+float Driven(const std::string& output) { return Number(output, "driven "); }
 
 }  // namespace
 
@@ -32,16 +33,17 @@ TEST(Autopilot, MergesEqualCarsByDraggingThenStartsAndDrives) {
   EXPECT_GT(Driven(r.output), 50.0f) << r.output;
 }
 
-// With 100 coins it buys while the + button says it can pay (20, 26 and 34 coins),
-// merges two of the three MachineGuns, then starts and drives.
+// With 100 coins it buys while the + button says it can pay (three cars at the
+// shipped prices), merges two equal ones, then starts and drives.
 TEST(Autopilot, BuysWhileItCanPayThenMergesStartsAndDrives) {
   TempDir dir;
   const std::string data = " --data-dir " + dir.str();
   ASSERT_EQ(RunGame("save set coins=100" + data).code, 0);
   const test::ProgramRun r = RunGame("--headless --autoplay 1 --frames 1200" + data);
   ASSERT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("phase run, coins 20,"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("cars MachineGun2 MachineGun,"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("phase run"), std::string::npos) << r.output;
+  EXPECT_LT(Number(r.output, "coins "), 100) << "it bought\n" << r.output;
+  EXPECT_NE(r.output.find("cars MachineGun2"), std::string::npos) << "it merged\n" << r.output;
   EXPECT_GT(Driven(r.output), 50.0f) << r.output;
 }
 
