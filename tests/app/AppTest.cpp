@@ -131,14 +131,8 @@ TEST(IronroadBinary, AScreenshotIsDrawnOffscreenWithoutADisplay) {
   if (r.code == 2 && r.output.find("no OpenGL") != std::string::npos)
     GTEST_SKIP() << "no GL context could be made here: " << r.output;
   ASSERT_EQ(r.code, 0) << r.output;
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  ASSERT_TRUE(PngFile::Read(png, w, h, rgba));
-  EXPECT_EQ(w, 90);
-  EXPECT_EQ(h, 160);
-  // The game scene after its fade-in, not a cleared or black screen: many
-  // distinct colours (road, verge, trees, the HUD's text).
-  EXPECT_GE(test::DistinctColours(rgba), 20u);
+  // The game scene after its fade-in: road, verge, trees, the HUD's text.
+  EXPECT_TRUE(test::IsDrawnPicture(png, 90, 160));
 }
 
 TEST(IronroadBinary, TheWindowLoopRunsItsFramesUnderAVirtualDisplay) {

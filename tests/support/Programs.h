@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/render/PngFile.h"
+
 namespace test {
 
 struct ProgramRun {
@@ -38,6 +42,18 @@ inline size_t DistinctColours(const std::vector<uint8_t>& rgba) {
     if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
   }
   return seen.size();
+}
+
+// A PNG of that size holding a drawn scene, not a cleared or black screen.
+inline ::testing::AssertionResult IsDrawnPicture(const std::string& png, int width, int height) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (!PngFile::Read(png, w, h, rgba)) return ::testing::AssertionFailure() << png << " cannot be read";
+  if (w != width || h != height)
+    return ::testing::AssertionFailure() << png << " is " << w << " x " << h << ", not " << width << " x " << height;
+  if (const size_t colours = DistinctColours(rgba); colours < 20)
+    return ::testing::AssertionFailure() << png << " holds only " << colours << " colours: nothing was drawn";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace test
