@@ -9,6 +9,7 @@
 #include "content/DataSession.h"
 #include "content/FieldTable.h"
 #include "platform/core/Log.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "presentation/CameraController.h"
 #include "support/FrameworkFixture.h"
+#include "support/LogCapture.h"
 #include "ui/GetCurrentLevel.h"
 
 using namespace StandardAssets;

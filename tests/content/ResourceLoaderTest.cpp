@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using StandardAssets::SettingsData;

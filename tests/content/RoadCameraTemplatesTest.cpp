@@ -15,6 +15,7 @@
 #include "presentation/DisappearAfter.h"
 #include "presentation/PopUpScript.h"
 #include "presentation/WarningScript.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/VecExpect.h"
 #include "ui/AnimationPopup.h"

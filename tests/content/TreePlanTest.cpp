@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/FrameworkFixture.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 using namespace StandardAssets;

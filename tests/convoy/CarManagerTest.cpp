@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "garage/GarageFixture.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 namespace {

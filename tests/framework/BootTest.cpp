@@ -15,6 +15,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "support/FrameworkFixture.h"
+#include "support/LogCapture.h"
 
 using namespace StandardAssets;
 

@@ -5,6 +5,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/math/Random.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "garage/GarageFixture.h"
 #include "platform/input/InputSystem.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/PopUpScript.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/FOVScaler.h"
 #include "presentation/UICamera.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 using View = CameraController::CameraViewTypes;

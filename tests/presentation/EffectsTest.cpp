@@ -10,6 +10,7 @@
 #include "presentation/DisappearAfter.h"
 #include "presentation/PopUpScript.h"
 #include "presentation/WarningScript.h"
+#include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
 namespace {

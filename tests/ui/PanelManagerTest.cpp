@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "support/FrameworkFixture.h"
+#include "support/LogCapture.h"
 
 TEST_F(FrameworkFixture, PanelsSwitchByTypeAndOnlyTheFirstHolderOfATypeCounts) {
   Scene& s = engine->scenes().activeScene();

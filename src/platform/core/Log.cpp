@@ -44,27 +44,3 @@ Log::Sink Log::SetSink(Sink sink) {
   CurrentSink() = std::move(sink);
   return previous;
 }
-
-LogCapture::LogCapture() {
-  previous_ = Log::SetSink([this](Log::Level level, std::string_view text) {
-    lines_.push_back({level, std::string(text)});
-  });
-}
-
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
-
-bool LogCapture::Contains(std::string_view text) const {
-  for (const Line& l : lines_)
-    if (l.text.find(text) != std::string::npos) return true;
-  return false;
-}
-
-std::string LogCapture::Text(Log::Level level) const {
-  std::string out;
-  for (const Line& l : lines_) {
-    if (l.level != level) continue;
-    if (!out.empty()) out += '\n';
-    out += l.text;
-  }
-  return out;
-}

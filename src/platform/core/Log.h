@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The engine log. Lines go to a sink (stderr by default); tests install their own
 // sink to read what was written. The development channel writes nothing unless
@@ -26,27 +25,4 @@ class Log {
   // Replaces the sink; returns the previous one so a caller can restore it.
   static Sink SetSink(Sink sink);
   static const char* LevelName(Level level);
-};
-
-// Collects every line written while it lives (tests).
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  struct Line {
-    Log::Level level;
-    std::string text;
-  };
-  const std::vector<Line>& lines() const { return lines_; }
-  bool Contains(std::string_view text) const;
-  // Lines of one level, joined by newlines.
-  std::string Text(Log::Level level) const;
-  void Clear() { lines_.clear(); }
-
- private:
-  std::vector<Line> lines_;
-  Log::Sink previous_;
 };

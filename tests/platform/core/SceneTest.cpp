@@ -8,6 +8,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
+#include "support/LogCapture.h"
 #include "support/Recorder.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/NetworkReachability.h"
+#include "support/LogCapture.h"
 
 TEST(Haptics, EveryTypeHasAPulseAndImpactsGrowWithTheirWeight) {
   using T = Haptics::Type;

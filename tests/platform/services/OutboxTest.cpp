@@ -13,6 +13,7 @@
 #include "platform/services/Outbox.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/storage/ScratchDirectory.h"
+#include "support/LogCapture.h"
 
 namespace {
 

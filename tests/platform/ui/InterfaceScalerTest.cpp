@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/InterfaceRoot.h"
 #include "platform/ui/InterfaceScaler.h"
+#include "support/LogCapture.h"
 
 using Mode = InterfaceScaler::ScaleMode;
 using Match = InterfaceScaler::ScreenMatchMode;

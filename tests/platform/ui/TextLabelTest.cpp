@@ -9,6 +9,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UiTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace uitest;
 

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UiImage.h"
+#include "support/LogCapture.h"
 
 using Fill = UiImage::FillDirection;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "support/LogCapture.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
