@@ -29,9 +29,11 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTextInput.h"
+#include "ui/AnimationPopup.h"
 #include "ui/ButtonClick.h"
 #include "ui/GetCurrentLevel.h"
 #include "ui/PanelManager.h"
+#include "ui/PanelSafeArea.h"
 #include "ui/PanelTypeHolder.h"
 
 using namespace StandardAssets;
@@ -44,6 +46,8 @@ using Element = SceneData::Element;
 Entity& Panel(UiBuilder& ui, Entity& canvas, PanelType type) {
   Entity& panel = ui.Element(canvas, std::string("Panel ") + PanelTypeName(type), Place::Fill());
   panel.Add<PanelTypeHolder>(type);
+  // The panels that open over the game pop in when shown.
+  if (type == PanelType::win || type == PanelType::lose || type == PanelType::settings) panel.Add<AnimationPopup>();
   return panel;
 }
 
@@ -169,8 +173,11 @@ T* FindIn(const std::vector<Entity*>& roots) {
 
 void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>& roots) {
   UiBuilder ui(scene, data.look.style);
-  Entity& canvas = ui.Canvas("Interface", 10);
-  auto& panels = canvas.Add<PanelManager>();
+  Entity& screen = ui.Canvas("Interface", 10);
+  auto& panels = screen.Add<PanelManager>();
+  // Every panel keeps to the screen's safe area (notches, rounded corners, bars).
+  Entity& canvas = ui.Element(screen, "SafeArea", Place::Fill());
+  canvas.Add<PanelSafeArea>();
   auto manager = [&panels] { return &panels; };
   auto look = [&data](const char* name) -> const Element& { return data.Find(name); };
 

@@ -143,7 +143,7 @@ TEST_F(GameScenes, ResultButtonsReloadTheGameScene) {
   StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
   GameManager::instance->Play();
   GameManager::instance->Win();
-  Frames(1);
+  Frames(20);  // the panel pops in over a quarter of a second
   EXPECT_EQ(engine->Find("Result")->Get<TextLabel>()->text(), "LEVEL 1 COMPLETED!");
   GameManager* before = GameManager::instance.get();
   Tap(ScreenCentre("NextButton"));
@@ -344,3 +344,30 @@ TEST_F(GameScenes, TheGarageOpensWithTheSavedCarsAndTheRunDrivesTheConvoy) {
   EXPECT_GT(toCamera.y, 0.0f) << "and above it";
 }
 
+
+// The garage keeps what the player reads and presses inside the screen's safe
+// area (a notch at the top, a bar at the bottom), and a result panel pops in.
+TEST_F(GameScenes, PanelsKeepToTheSafeAreaAndResultPanelsPopIn) {
+  const Rect safe(0, 60, 720, 1140);  // 60 px bar below, 80 px notch above
+  Screen::SetSafeArea(safe);
+  struct WholeScreenAfter {  // for the tests after this one, however it ends
+    ~WholeScreenAfter() { Screen::SetSize(720, 1280); }
+  } wholeScreenAfter;
+  BootIntoGarage(0);
+  for (const char* name : {"AddButton", "SettingsButton", "Level", "CoinsFrame"}) {
+    const InterfaceRoot::DrawItem* item = Drawn(name);
+    ASSERT_NE(item, nullptr) << name;
+    const Rect r = item->screenRect;
+    EXPECT_TRUE(r.x >= safe.x && r.y >= safe.y && r.xMax() <= safe.xMax() && r.yMax() <= safe.yMax())
+        << name << " lies outside the safe area";
+  }
+
+  GameManager::instance->Play();
+  GameManager::instance->Win();
+  Entity* win = engine->Find("Panel win");
+  ASSERT_NE(win, nullptr);
+  Frames(1);
+  EXPECT_LT(win->node().localScale().x, 1.0f) << "the panel starts small";
+  Frames(30);
+  EXPECT_NEAR(win->node().localScale().x, 1.0f, 1e-3f) << "and settles at its size";
+}
