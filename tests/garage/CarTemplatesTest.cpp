@@ -4,9 +4,11 @@
 
 #include "content/ResourceLoader.h"
 #include "content/SceneData.h"
+#include "convoy/HealthBar.h"
 #include "garage/GarageFixture.h"
 #include "platform/effects/HitFlash.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/ui/UiImage.h"
 
 namespace {
 
@@ -48,6 +50,13 @@ TEST_F(ShippedCars, EachTypeHasATokenOfTwoCellsThatMergesIntoTheNextTypeAndGetsS
     EXPECT_NE(car->rigid(), nullptr);
     EXPECT_NE(e.Get<Collider>(), nullptr) << "the pointer needs something to hit";
     EXPECT_NE(e.FindChild("Turret/Muzzle"), nullptr) << "where the weapon goes";
+    // A health bar in the world over the car, whose front bar shows a hit.
+    ASSERT_NE(car->healthBar, nullptr);
+    ASSERT_NE(car->healthBar->fillBar1, nullptr);
+    ASSERT_NE(car->healthBar->fillBar2, nullptr);
+    EXPECT_GT(car->healthBar->node().position().y, 1.0f) << "above the car";
+    car->healthBar->UpdateFillBar(0.5f);
+    EXPECT_FLOAT_EQ(car->healthBar->fillBar1->fillAmount(), 0.5f);
   }
 }
 
