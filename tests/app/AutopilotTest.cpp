@@ -2,8 +2,22 @@
 // binary runs headless from a save, and the summary line tells what it did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
+#include "app/Autopilot.h"
+#include "content/GameContent.h"
+#include "content/ResourceLoader.h"
+#include "convoy/CarManager.h"
+#include "convoy/MovementController.h"
+#include "framework/SA.h"
+#include "framework/SaveFile.h"
+#include "platform/camera/Screen.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/storage/AtomicFile.h"
+#include "support/FrameworkFixture.h"
 #include "support/Programs.h"
 #include "support/TempDir.h"
 
@@ -54,3 +68,47 @@ TEST(Autopilot, NeedsTheHeadlessModeAndALevelCount) {
     EXPECT_NE(r.output.find("--autoplay"), std::string::npos) << arguments << ": " << r.output;
   }
 }
+
+// In the real scenes: the autopilot's only way in is the input system, and while
+// it sweeps the pointer the convoy stays within the limits of its car count.
+class AutopilotInScenes : public FrameworkFixture {
+ protected:
+  void SetUp() override {
+    FrameworkFixture::SetUp();
+    Screen::SetSize(450, 800);
+    ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
+    engine->AddSubsystem(std::make_unique<PhysicsWorld>());
+    input = &InputSystem::Install(*engine);
+    GameContent::RegisterScenes(engine->scenes());
+  }
+  InputSystem* input = nullptr;
+};
+
+TEST_F(AutopilotInScenes, SteersTheConvoyWithinItsLimits) {
+  StandardAssets::SaveData record;
+  record.coins = 100;
+  ASSERT_TRUE(AtomicFile::Replace(StandardAssets::SA::Hide::savePath(), StandardAssets::SaveFile::Encode(record)));
+  engine->scenes().LoadScene(0);
+  Autopilot pilot;
+  float lowest = 0.0f, highest = 0.0f;
+  for (int frame = 0; frame < 1800; ++frame) {
+    pilot.BeforeStep(*engine, *input);
+    engine->Step(1.0f / 60.0f);
+    if (!StandardAssets::SA::IsGame()) continue;
+    const auto* convoy = Vantor::CarSystem::CarManager::scr.get();
+    ASSERT_NE(convoy, nullptr);
+    const MovementController& mover = *convoy->movementController;
+    const float x = mover.entity().node().position().x;
+    EXPECT_GE(x, mover.currentLimit.x - 1e-3f) << "frame " << frame;
+    EXPECT_LE(x, mover.currentLimit.y + 1e-3f) << "frame " << frame;
+    lowest = std::min(lowest, x);
+    highest = std::max(highest, x);
+  }
+  EXPECT_GE(pilot.purchases(), 3);
+  EXPECT_GE(pilot.merges(), 1);
+  EXPECT_TRUE(pilot.started());
+  ASSERT_TRUE(StandardAssets::SA::IsGame());
+  EXPECT_LT(lowest, -0.5f) << "it steered left";
+  EXPECT_GT(highest, 0.5f) << "and right";
+}
+
