@@ -9,6 +9,7 @@
 #include "content/ResourceLoader.h"
 #include "content/SceneData.h"
 #include "content/UiBuilder.h"
+#include "convoy/HealthBar.h"
 #include "framework/DevPanel.h"
 #include "framework/DisableOnRelease.h"
 #include "framework/FadeScript.h"
@@ -17,18 +18,18 @@
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/UIManager.h"
-#include "convoy/HealthBar.h"
 #include "garage/MoneyManager.h"
 #include "garage/UIMoveManager.h"
 #include "garage/UIMover.h"
-#include "platform/effects/LegacyAnimation.h"
-#include "presentation/PopUpScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Scene.h"
+#include "platform/effects/LegacyAnimation.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTextInput.h"
+#include "presentation/PopUpScript.h"
+#include "presentation/WarningScript.h"
 #include "ui/AnimationPopup.h"
 #include "ui/ButtonClick.h"
 #include "ui/GetCurrentLevel.h"
@@ -194,6 +195,13 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
 
   Entity& game = Panel(ui, canvas, PanelType::game);
   Entity& dragHint = Label(ui, game, "Hint", look("game/Hint")).entity();
+  // The stage warning: a sign the stage director flashes at the start of a stage.
+  const Element& sign = look("game/Warning");
+  UiImage& warning = ui.Image(game, "Warning", sign.place(), sign.color);
+  warning.sprite = "warning";
+  warning.pointerTarget = false;
+  warning.entity().SetActive(false);
+  game.Add<WarningScript>().image = &warning.entity();
 
   Entity& win = Panel(ui, canvas, PanelType::win);
   Dim(ui, win, look("win/Dim"));

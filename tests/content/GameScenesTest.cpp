@@ -28,6 +28,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/TextMetrics.h"
 #include "presentation/CameraController.h"
+#include "presentation/WarningScript.h"
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
 #include "ui/GetCurrentLevel.h"
@@ -370,4 +371,21 @@ TEST_F(GameScenes, PanelsKeepToTheSafeAreaAndResultPanelsPopIn) {
   EXPECT_LT(win->node().localScale().x, 1.0f) << "the panel starts small";
   Frames(30);
   EXPECT_NEAR(win->node().localScale().x, 1.0f, 1e-3f) << "and settles at its size";
+}
+
+// The stage warning sits hidden in the game panel until a stage asks for it.
+TEST_F(GameScenes, TheStageWarningWaitsHiddenAndFlashesWhenAsked) {
+  BootIntoGarage(0, {0});
+  Tap(ScreenCentre("StartButton"));
+  ASSERT_TRUE(SA::IsGame());
+  ASSERT_TRUE(WarningScript::scr.exists());
+  Entity* sign = WarningScript::scr->image;
+  ASSERT_NE(sign, nullptr);
+  EXPECT_FALSE(sign->activeSelf());
+  WarningScript::scr->Play(0.5f, 0.25f);
+  Frames(30);  // 0.5 s: past the delay, still showing
+  EXPECT_TRUE(sign->activeInHierarchy());
+  ASSERT_NE(Drawn("Warning"), nullptr);
+  Frames(30);
+  EXPECT_FALSE(sign->activeSelf());
 }
