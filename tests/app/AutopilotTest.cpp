@@ -36,29 +36,31 @@ float Driven(const std::string& output) { return Number(output, "driven "); }
 
 }  // namespace
 
-TEST(Autopilot, MergesEqualCarsByDraggingThenStartsAndDrives) {
-  TempDir dir;
-  const std::string data = " --data-dir " + dir.str();
-  ASSERT_EQ(RunGame("save set coins=0 cars=MachineGun,MachineGun,Rocket" + data).code, 0);
-  const test::ProgramRun r = RunGame("--headless --autoplay 1 --frames 900" + data);
-  ASSERT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("phase run"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("cars MachineGun2 Rocket,"), std::string::npos) << "the two MachineGuns merged\n" << r.output;
-  EXPECT_GT(Driven(r.output), 50.0f) << r.output;
-}
-
-// With 100 coins it buys while the + button says it can pay (three cars at the
-// shipped prices), merges two equal ones, then starts and drives.
-TEST(Autopilot, BuysWhileItCanPayThenMergesStartsAndDrives) {
-  TempDir dir;
-  const std::string data = " --data-dir " + dir.str();
-  ASSERT_EQ(RunGame("save set coins=100" + data).code, 0);
-  const test::ProgramRun r = RunGame("--headless --autoplay 1 --frames 1200" + data);
-  ASSERT_EQ(r.code, 0) << r.output;
-  EXPECT_NE(r.output.find("phase run"), std::string::npos) << r.output;
-  EXPECT_LT(Number(r.output, "coins "), 100) << "it bought\n" << r.output;
-  EXPECT_NE(r.output.find("cars MachineGun2"), std::string::npos) << "it merged\n" << r.output;
-  EXPECT_GT(Driven(r.output), 50.0f) << r.output;
+// From a save, the game binary played headless by the autopilot: it buys while
+// the + button says it can pay, merges equal cars by dragging, starts and drives.
+TEST(Autopilot, PlaysTheGarageAndTheDriveFromASave) {
+  struct Case {
+    const char* what;
+    const char* save;     // the save tool's key=value words
+    int coinsAtMost;      // the coins left: below the start when it bought
+    const char* cars;     // the summary's cars, from their start
+  };
+  const Case cases[] = {
+      {"saved cars, no coins", "coins=0 cars=MachineGun,MachineGun,Rocket", 0, "cars MachineGun2 Rocket,"},
+      {"coins for three cars", "coins=100", 99, "cars MachineGun2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string data = " --data-dir " + dir.str();
+    ASSERT_EQ(RunGame(std::string("save set ") + c.save + data).code, 0);
+    const test::ProgramRun r = RunGame("--headless --autoplay 1 --frames 1200" + data);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("phase run"), std::string::npos) << r.output;
+    EXPECT_LE(Number(r.output, "coins "), static_cast<float>(c.coinsAtMost)) << r.output;
+    EXPECT_NE(r.output.find(c.cars), std::string::npos) << r.output;
+    EXPECT_GT(Driven(r.output), 50.0f) << r.output;
+  }
 }
 
 TEST(Autopilot, NeedsTheHeadlessModeAndALevelCount) {
