@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "content/RegistryParts.h"
 #include "content/RowRecipe.h"
 #include "convoy/Car.h"
 #include "convoy/CarManager.h"
@@ -65,26 +66,7 @@ using namespace StandardAssets;
 
 namespace {
 
-// Common bounds. Distances are world units or interface units; times are seconds.
-constexpr float kFar = 1e5f;
-constexpr float kAngle = 3600.0f;
-constexpr size_t kName = 200;
-constexpr size_t kKeys = 64;
-
-ValueReader<Vec3> Position() { return Read::Vector3(-kFar, kFar); }
-ValueReader<Vec3> Size() { return Read::Vector3(0, kFar); }
-ValueReader<float> Seconds() { return Read::Number(0, 3600); }
-
-// Layers written as a list of layer numbers: [0, 5].
-ValueReader<LayerBits> Layers() {
-  return [](FieldSource& s, LayerBits& out) {
-    std::vector<int32_t> layers;
-    if (!Read::ListOf(Read::Integer(0, 31), 32)(s, layers)) return false;
-    out = LayerBits::None();
-    for (int32_t l : layers) out = out | LayerBits::Of(l);
-    return true;
-  };
-}
+using namespace registry;
 
 FieldTable<MeshRenderer> MeshRendererFields() {
   using P = MeshRenderer::Primitive;
@@ -668,6 +650,12 @@ ComponentRegistry MakeGameRegistry() {
 
   AddGarageAndConvoy(r);
   AddCoinsAndHud(r);
+  // Combat: weapons; stage director, enemies and boss; particles, damage stages,
+  // obstacles and health packs; floating numbers and the praise banner.
+  registry::AddWeapons(r);
+  registry::AddStagesAndEnemies(r);
+  registry::AddEffectsObstaclesAndPacks(r);
+  registry::AddNumbersAndBanner(r);
   // Until the stage director opens the garage at level start.
   r.Add<GarageStart>("GarageStart",
                      FieldTable<GarageStart>().Add("gridSize", &GarageStart::gridSize, Read::Vector2(1, 10)));

@@ -28,6 +28,9 @@ class Utils {
   // The entity of every collider in the sphere, in the query's order: nothing is
   // sorted or removed, so an entity with two colliders inside appears twice.
   static std::vector<Entity*> GetClosestObjects(Vec3 origin, float radius, LayerBits filter);
+  // The same into `out` (cleared first), for callers that search every frame and
+  // keep their list: no allocation once it has grown to the largest count.
+  static void GetClosestObjects(Vec3 origin, float radius, LayerBits filter, std::vector<Entity*>& out);
 
   static Vec3 ChangeVector(Vec3 defaultVector, Vec3 changeVector, bool x, bool y, bool z);
   // Unsigned angle between two directions in degrees; 0 for a zero vector.

@@ -32,3 +32,8 @@ std::vector<Entity*> Utils::GetClosestObjects(Vec3 origin, float radius, LayerBi
   for (Collider* c : found) entities.push_back(&c->entity());
   return entities;
 }
+
+void Utils::GetClosestObjects(Vec3 origin, float radius, LayerBits filter, std::vector<Entity*>& out) {
+  out.clear();
+  for (Collider* c : Physics::OverlapSphere(origin, radius, filter)) out.push_back(&c->entity());
+}
