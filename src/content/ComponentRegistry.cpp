@@ -21,7 +21,6 @@
 #include "framework/LoadBlackImage.h"
 #include "framework/LoadFillBar.h"
 #include "gameflow/GameManager.h"
-#include "gameflow/GarageStart.h"
 #include "gameflow/UIManager.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "garage/CellObject.h"
@@ -656,9 +655,6 @@ ComponentRegistry MakeGameRegistry() {
   registry::AddStagesAndEnemies(r);
   registry::AddEffectsObstaclesAndPacks(r);
   registry::AddNumbersAndBanner(r);
-  // Until the stage director opens the garage at level start.
-  r.Add<GarageStart>("GarageStart",
-                     FieldTable<GarageStart>().Add("gridSize", &GarageStart::gridSize, Read::Vector2(1, 10)));
   // Computed structure.
   r.AddRecipe<RowRecipe>("Row", RowFields(), &RowRecipe::Build);
   return r;

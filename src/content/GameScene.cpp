@@ -143,10 +143,8 @@ void BuildRunHud(UiBuilder& ui, Entity& game, const std::function<const Element&
   hud.killedEnemyText = &Label(ui, counter, "Killed", look("game/KillCounter/Killed"));
   Label(ui, counter, "Of", look("game/KillCounter/Of"));
   hud.totalEnemyText = &Label(ui, counter, "Total", look("game/KillCounter/Total"));
-  counter.SetActive(false);
-  hud.killCounterUI = &counter;
+  hud.killCounterUI = &counter;  // until the boss shows
 
-  hud.bossNameText = &Label(ui, game, "BossName", look("game/BossName"));
   const Element& barLook = look("game/BossBar");
   UiImage& back = ui.Image(game, "BossBar", barLook.place(), barLook.color);
   back.shape = UiImage::Shape::RoundedRectangle;
@@ -159,7 +157,8 @@ void BuildRunHud(UiBuilder& ui, Entity& game, const std::function<const Element&
     *fill = &image;
   }
   hud.bossHealthBar = &bar;
-  hud.bossNameText->entity().SetActive(false);
+  // The boss's name sits over its bar and shows with it.
+  hud.bossNameText = &Label(ui, back.entity(), "BossName", look("game/BossBar/Name"));
   back.entity().SetActive(false);
 }
 

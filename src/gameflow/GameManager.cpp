@@ -1,5 +1,6 @@
 #include "gameflow/GameManager.h"
 
+#include "combat/LevelManager.h"
 #include "convoy/CarManager.h"
 #include "framework/EventScript.h"
 #include "framework/SA.h"
@@ -33,7 +34,7 @@ void GameManager::Play() {
   SA::StartGame(true);
   if (UIManager* hud = UIManager::scr.get()) hud->Play();
   if (auto* convoy = Vantor::CarSystem::CarManager::scr.get()) convoy->Play();
-  // The stage director starts its current stage here once it exists.
+  if (LevelManager* director = LevelManager::scr.get()) director->Play();
   if (MergeManager* grid = MergeManager::scr.get()) grid->entity().SetActive(false);
   onPlay.Raise();
 }

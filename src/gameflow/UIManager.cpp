@@ -1,7 +1,10 @@
 #include "gameflow/UIManager.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
+#include "combat/LevelManager.h"
 #include "convoy/Car.h"
 #include "convoy/CarManager.h"
 #include "framework/SA.h"
@@ -10,6 +13,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Node.h"
 #include "platform/effects/LegacyAnimation.h"
+#include "platform/ui/TextLabel.h"
 #include "presentation/UICamera.h"
 
 using StandardAssets::SA;
@@ -56,7 +60,21 @@ void UIManager::Play() {
   if (tutorial && dragTutorial != nullptr) dragTutorial->SetActive(true);
 }
 
+namespace {
+// In decimal, through a buffer of its own: a kill during the run never allocates.
+void ShowCount(TextLabel* label, int32_t value) {
+  if (label == nullptr) return;
+  char text[16];
+  const char* end = std::to_chars(text, text + sizeof(text), value).ptr;
+  label->SetText(std::string_view(text, static_cast<size_t>(end - text)));
+}
+}  // namespace
+
 void UIManager::UpdateKillCounter() {
-  // The counts belong to the stage director; until the scene has one the
-  // counter keeps what the template data shows.
+  // The counts belong to the level's stage director; without one the counter
+  // keeps what it shows.
+  const LevelManager* director = LevelManager::scr.get();
+  if (director == nullptr) return;
+  ShowCount(killedEnemyText, director->killedEnemyCount);
+  ShowCount(totalEnemyText, director->totalEnemyCount);
 }

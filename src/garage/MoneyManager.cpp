@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/LevelManager.h"
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/UIManager.h"
@@ -156,9 +157,10 @@ void MoneyManager::OnReached() {
 }
 
 int32_t MoneyManager::KilledEnemyCount() const {
-  // The stage director counts the kills; until the scene has one, a level pays
-  // its base reward only.
-  return 0;
+  // The level's stage director counts the kills; without one a level pays its
+  // base reward only.
+  const LevelManager* director = LevelManager::scr.get();
+  return director != nullptr ? director->killedEnemyCount : 0;
 }
 
 void MoneyManager::WinMoney() {

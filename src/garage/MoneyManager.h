@@ -90,7 +90,7 @@ class MoneyManager : public Behaviour {
   // A coin landed on the counter.
   void OnReached();
   void SetCoins(int32_t value);
-  // Kills so far, from the stage director; 0 while the scene has none.
+  // Kills so far, from the level's stage director; 0 while the scene has none.
   int32_t KilledEnemyCount() const;
 
   // Every coin flight raises this one hook when it lands, so a payment makes

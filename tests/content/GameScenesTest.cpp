@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "combat/Enemy.h"
+#include "combat/LevelManager.h"
 #include "content/GameContent.h"
+#include "convoy/CarManager.h"
 #include "convoy/RoadManager.h"
 #include "content/ResourceLoader.h"
 #include "framework/SaveFile.h"
@@ -283,6 +286,34 @@ TEST_F(GameScenes, TheFirstLevelLaysTheRoadUnderTheSceneCamera) {
   EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
 }
 
+// The first level's director makes its enemies hidden with the garage; the run
+// shows the first stage ahead of the convoy, the convoy may fire once it is near,
+// and every kill counts on the HUD.
+TEST_F(GameScenes, TheFirstLevelsStagesRunAheadOfTheConvoyAndCountOnTheHud) {
+  BootIntoGarage(0, {0});
+  ASSERT_TRUE(LevelManager::scr.exists());
+  LevelManager& director = *LevelManager::scr;
+  ASSERT_FALSE(director.stages.empty());
+  ASSERT_TRUE(UIManager::scr.exists());
+  const UIManager& hud = *UIManager::scr;
+  EXPECT_EQ(hud.totalEnemyText->text(), std::to_string(director.totalEnemyCount));
+  EXPECT_EQ(hud.killedEnemyText->text(), "0");
+  Tap(ScreenCentre("StartButton"));
+  ASSERT_TRUE(SA::IsGame());
+  const auto* convoy = Vantor::CarSystem::CarManager::scr.get();
+  ASSERT_NE(convoy, nullptr);
+  const std::vector<Enemy*> first = director.stages[0].enemies;
+  for (const Enemy* e : first) {
+    EXPECT_TRUE(e->entity().activeInHierarchy());
+    EXPECT_GT(e->node().position().z - convoy->node().position().z, director.spawnDistance - 10.0f);
+  }
+  EXPECT_TRUE(hud.killCounterUI->activeInHierarchy());
+  EXPECT_TRUE(StepUntil([&] { return convoy->canAttack; }, 15.0f)) << "the enemies come within the convoy's reach";
+  for (Enemy* e : first) e->OnDamage(e->health);
+  EXPECT_EQ(hud.killedEnemyText->text(), std::to_string(first.size()));
+  EXPECT_EQ(director.stageIndex, 1);
+}
+
 // The garage's coins: + buys a car through a tap, START needs one on the grid.
 TEST_F(GameScenes, TappingAddBuysACarForItsPriceAndOnlyThenStartPlays) {
   BootIntoGarage(0);
@@ -373,8 +404,9 @@ TEST_F(GameScenes, PanelsKeepToTheSafeAreaAndResultPanelsPopIn) {
   EXPECT_NEAR(win->node().localScale().x, 1.0f, 1e-3f) << "and settles at its size";
 }
 
-// The stage warning sits hidden in the game panel until a stage asks for it.
-TEST_F(GameScenes, TheStageWarningWaitsHiddenAndFlashesWhenAsked) {
+// The stage warning sits hidden in the game panel until the first stage asks
+// for it: it shows two seconds into the run, for a second and a quarter.
+TEST_F(GameScenes, TheStageWarningWaitsHiddenAndFlashesWhenTheFirstStageStarts) {
   BootIntoGarage(0, {0});
   Tap(ScreenCentre("StartButton"));
   ASSERT_TRUE(SA::IsGame());
@@ -382,10 +414,10 @@ TEST_F(GameScenes, TheStageWarningWaitsHiddenAndFlashesWhenAsked) {
   Entity* sign = WarningScript::scr->image;
   ASSERT_NE(sign, nullptr);
   EXPECT_FALSE(sign->activeSelf());
-  WarningScript::scr->Play(0.5f, 0.25f);
-  Frames(30);  // 0.5 s: past the delay, still showing
+  EXPECT_TRUE(WarningScript::scr->playing());
+  Frames(150);  // 2.5 s: past the delay, still showing
   EXPECT_TRUE(sign->activeInHierarchy());
   ASSERT_NE(Drawn("Warning"), nullptr);
-  Frames(30);
+  Frames(60);
   EXPECT_FALSE(sign->activeSelf());
 }
