@@ -229,13 +229,22 @@ class Loader {
       std::shared_ptr<TreePlan> plan = Tree(dir_ / "Levels" / file, shownLevel);
       // Levels.json promises every level up to its count.
       if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
+      // A level with a fault of its own (an enemy type that does not exist, a
+      // stage larger than a formation, a field of the wrong kind) is refused as
+      // a whole rather than played half right; its faults are named above.
+      if (plan != nullptr && session_.IsFaulty(shownLevel)) {
+        Log::Error(shownLevel + ": this level is refused");
+        plan = nullptr;
+      }
       if (plan == nullptr) {
         // A level that cannot be played falls back to the first one; the first
-        // itself to an empty level, so that the garage still works.
+        // itself to an empty level whose director has nothing to fight but
+        // still opens the garage.
         if (first == nullptr) {
           Log::Error(shownLevel + ": an empty level is played in its place");
           auto empty = std::make_shared<TreePlan>();
           empty->name = "Level " + std::to_string(n);
+          empty->components.push_back({ComponentRegistry::Game().Find("LevelManager"), {}});
           first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
         } else {
           Log::Error(shownLevel + ": Level 1 is played in its place");
