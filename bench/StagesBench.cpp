@@ -1,0 +1,89 @@
+// A frame of a run against a stage of enemies, through the real game scenes
+// from the shipped data: the enemies running ahead of the convoy and keeping
+// pace, the look-ahead casting its seven lanes, the enemy check, the director's
+// obstacle timer. Reports the frame cost and its heap allocations, and those of
+// a hit on an enemy (bar, damage stages, flash, floating number); both must stay
+// at zero.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "AllocCounter.h"
+#include "app/EngineSetup.h"
+#include "combat/Enemy.h"
+#include "combat/LevelManager.h"
+#include "content/ResourceLoader.h"
+#include "framework/FadeScript.h"
+#include "framework/SaveData.h"
+#include "framework/SaveFile.h"
+#include "gameflow/GameManager.h"
+#include "garage/MergeManager.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/AtomicFile.h"
+
+namespace {
+
+void BM_StageRunFrame(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::temp_directory_path() / ("ironroad-stages-bench-" + std::to_string(::getpid()));
+  fs::create_directories(data);
+  StandardAssets::SaveData save;
+  save.level = 11;  // the last level: its first stage holds four pick-ups
+  for (int32_t car : {0, 0, 1, 3, 4, 2}) save.cars.Add(car);
+  if (!AtomicFile::Replace((data / "save.data").string(), StandardAssets::SaveFile::Encode(save))) {
+    state.SkipWithError("cannot write the save");
+    return;
+  }
+  Screen::SetSize(450, 800);
+  {
+    Engine engine;
+    if (ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources") != 0) {
+      state.SkipWithError("the shipped data has faults");
+      return;
+    }
+    EngineSetup::Install(engine, data.string());
+    for (int i = 0; i < 600; ++i) {
+      engine.Step(1.0f / 60.0f);
+      const auto* fade = StandardAssets::FadeScript::fadeScript.get();
+      const MergeManager* grid = MergeManager::scr.get();
+      if (grid != nullptr && !grid->objects.empty() && fade != nullptr && !fade->animate) break;
+    }
+    if (!GameManager::instance.exists() || !LevelManager::scr.exists() || LevelManager::scr->stages.empty()) {
+      state.SkipWithError("the game scene did not open with a level");
+      return;
+    }
+    GameManager::instance->Play();
+    // Warm: the stage's warning has come and gone, the enemies keep pace.
+    for (int i = 0; i < 300; ++i) engine.Step(1.0f / 60.0f);
+    const LevelManager& director = *LevelManager::scr;
+    if (director.stageIndex != 0 || director.stages[0].enemies.empty()) {
+      state.SkipWithError("the first stage is not running");
+      return;
+    }
+    Enemy& target = *director.stages[0].enemies.front();
+    target.OnDamage(1);
+
+    const uint64_t before = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+      engine.Step(1.0f / 60.0f);
+      ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(frames);
+
+    // Hits that leave it alive: its health is far above their number.
+    constexpr int kHits = 100;
+    const uint64_t beforeHits = AllocationCount();
+    for (int i = 0; i < kHits && target.health > 1; ++i) target.OnDamage(1);
+    state.counters["allocs_per_hit"] = static_cast<double>(AllocationCount() - beforeHits) / kHits;
+  }
+  std::error_code ec;
+  fs::remove_all(data, ec);
+}
+BENCHMARK(BM_StageRunFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
