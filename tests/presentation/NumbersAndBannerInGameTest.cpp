@@ -41,8 +41,11 @@ constexpr int kWidth = 450, kHeight = 800;
 
 class NumbersAndBanner : public FrameworkFixture {
  protected:
+  int previousWidth = 0, previousHeight = 0;
   void SetUp() override {
     FrameworkFixture::SetUp();
+    previousWidth = Screen::width();
+    previousHeight = Screen::height();
     Screen::SetSize(kWidth, kHeight);
     ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
     engine->AddSubsystem(std::make_unique<PhysicsWorld>());
@@ -51,7 +54,7 @@ class NumbersAndBanner : public FrameworkFixture {
   }
   void TearDown() override {
     FrameworkFixture::TearDown();
-    Screen::SetSize(720, 1280);
+    Screen::SetSize(previousWidth, previousHeight);
   }
   // From a cold start into a run of three cars, with the run camera settled behind them.
   void BootIntoRun() {
@@ -158,7 +161,8 @@ TEST_F(NumbersAndBanner, ANumberReadsUprightBesideItsCarAndTheBannerFitsTheUpper
 }
 
 // Drawn offscreen: the number's red and the banner's yellow are on screen where
-// their labels are. The picture is kept in the test's temporary folder.
+// their labels are. When they are not, the picture is kept in the test's
+// temporary folder to be looked at.
 TEST_F(NumbersAndBanner, TheRunIsDrawnWithTheNumberAndTheBanner) {
   static std::string why;
   static std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&why);
@@ -173,8 +177,6 @@ TEST_F(NumbersAndBanner, TheRunIsDrawnWithTheNumberAndTheBanner) {
   renderer.Render(kWidth, kHeight);
   std::vector<uint8_t> pixels;
   target.ReadPixels(pixels);
-  const std::string png = ::testing::TempDir() + "numbers-and-banner.png";
-  ASSERT_TRUE(PngFile::Write(png, kWidth, kHeight, pixels));
 
   // Pixels inside an element's screen rectangle close to a colour.
   auto count = [&](const Node& node, Rgba colour) {
@@ -192,6 +194,12 @@ TEST_F(NumbersAndBanner, TheRunIsDrawnWithTheNumberAndTheBanner) {
   };
   const Rgba red = label->entity().Get<TextLabel>()->color;
   const Rgba yellow = banner->entity().Get<TextLabel>()->color;
-  EXPECT_GT(count(*label, red), 40) << png;
-  EXPECT_GT(count(*banner, yellow), 400) << png;
+  const int redPixels = count(*label, red), yellowPixels = count(*banner, yellow);
+  EXPECT_GT(redPixels, 200);
+  EXPECT_GT(yellowPixels, 1500);
+  if (HasFailure()) {
+    const std::string png = ::testing::TempDir() + "numbers-and-banner.png";
+    EXPECT_TRUE(PngFile::Write(png, kWidth, kHeight, pixels));
+    ADD_FAILURE() << "the picture: " << png;
+  }
 }
