@@ -16,6 +16,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/PhysicsBody.h"
+#include "presentation/DamageIndicator.h"
 
 using StandardAssets::SA;
 
@@ -145,7 +146,10 @@ void Car::InstantiateCar(const std::vector<GridCell*>& gridCell) {
   grid->AddObject(convoy->cellObjectTemplates[index], &gridCell);
 }
 
-void Car::ShowDamageNumber(bool /*heal*/, int32_t /*value*/) {}
+void Car::ShowDamageNumber(bool heal, int32_t value) {
+  using Color = DamageIndicator::ColorType;
+  DamageIndicator::ShowAmount(node(), heal ? '+' : '-', value, heal ? Color::Green : Color::Red);
+}
 
 void Car::AddTo(StateDigest& digest) const {
   digest.AddInt(static_cast<int64_t>(carType));

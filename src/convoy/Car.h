@@ -75,8 +75,7 @@ class Car : public Behaviour,
   Vec3 BodyPosition() const;
   void SetBodyPosition(Vec3 position);
   void ShowHealth();
-  // TODO: show the floating number ("-7" in red, "+50" in green) following the
-  // car; waits for DamageIndicator, which is not in the game yet.
+  // The floating number following the car: "-7" in red, "+50" in green.
   void ShowDamageNumber(bool heal, int32_t value);
 
   Node* tr_ = nullptr;

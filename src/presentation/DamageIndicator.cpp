@@ -1,5 +1,6 @@
 #include "presentation/DamageIndicator.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -72,4 +73,25 @@ void DamageIndicator::Show(Node& followNode, std::string_view txt, ColorType col
   DamageTextScript* text = NextText();
   if (text == nullptr) return;
   text->StartShow(followNode, txt, ColorOf(color), moveCurve, scaleCurve, speed);
+}
+
+namespace {
+// The sign and the amount in a buffer of the text's own: no allocation.
+struct Amount {
+  char text[16];
+  size_t length;
+  Amount(char sign, int32_t amount) {
+    text[0] = sign;
+    length = static_cast<size_t>(std::to_chars(text + 1, text + sizeof text, amount).ptr - text);
+  }
+  std::string_view view() const { return {text, length}; }
+};
+}  // namespace
+
+void DamageIndicator::ShowAmount(Vec3 position, char sign, int32_t amount, ColorType color) {
+  if (DamageIndicator* pool = scr.get()) pool->Show(position, Amount(sign, amount).view(), color);
+}
+
+void DamageIndicator::ShowAmount(Node& followNode, char sign, int32_t amount, ColorType color) {
+  if (DamageIndicator* pool = scr.get()) pool->Show(followNode, Amount(sign, amount).view(), color);
 }

@@ -48,6 +48,11 @@ class DamageIndicator : public Behaviour {
   // A text that follows the node.
   void Show(Node& followNode, std::string_view txt, ColorType color);
 
+  // A hit or a heal as the game shows it, the sign then the amount ("-12",
+  // "+40"), through the current scene's pool; nothing when the scene has none.
+  static void ShowAmount(Vec3 position, char sign, int32_t amount, ColorType color);
+  static void ShowAmount(Node& followNode, char sign, int32_t amount, ColorType color);
+
  protected:
   void Awake() override { scr.Set(*this); }
   void Start() override { SpawnIndicators(); }

@@ -15,6 +15,8 @@
 #include "platform/ui/InterfaceRoot.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
+#include "convoy/Car.h"
+#include "convoy/Health.h"
 #include "presentation/DamageIndicator.h"
 #include "presentation/DamageIndicatorExample.h"
 #include "presentation/DamageTextScript.h"
@@ -268,4 +270,40 @@ TEST_F(Numbers, TheExampleShowsTenEveryPeriodAtItsWorldOrScreenPlace) {
     engine.DestroyImmediate(pool.entity());
     engine.DestroyImmediate(demo);
   }
+}
+
+// What the game's hits and heals show: a car's hit in red and its heal in
+// green following it, a plain health's hit in white where it stands.
+TEST_F(Numbers, CarsAndHealthShowTheirHitsAndHealsWithTheirSignsAndColours) {
+  DamageIndicator& pool = MakePool(Mode::World);
+  Entity& carEntity = engine.CreateEntity("Car");
+  carEntity.node().SetPosition({1, 0, 20});
+  Vantor::CarSystem::Car& car = carEntity.Add<Vantor::CarSystem::Car>();
+  car.health = car.totalHealth = 100;
+  Entity& crate = engine.CreateEntity("Crate");
+  crate.node().SetPosition({-2, 0, 30});
+  Vantor::HealthSystem::Health& health = crate.Add<Vantor::HealthSystem::Health>();
+  health.InitializeHealth(50);
+  engine.Step(kFrame);
+
+  car.OnDamage(7);
+  car.Heal(5);
+  health.GetHit(3);
+  struct Expected {
+    const char* text;
+    Rgba color;
+    Vec3 root;
+  };
+  const Expected expected[] = {{"-7", kRed, {1, 0, 20}}, {"+5", kGreen, {1, 0, 20}}, {"-3", Rgba::white(), {-2, 0, 30}}};
+  for (size_t i = 0; i < 3; ++i) {
+    const DamageTextScript& t = *pool.damageTexts[i];
+    EXPECT_TRUE(t.showing()) << i;
+    EXPECT_EQ(LabelText(t).text(), expected[i].text);
+    EXPECT_EQ(LabelText(t).color, expected[i].color) << expected[i].text;
+    ExpectVec(t.node().position(), expected[i].root);
+  }
+  carEntity.node().SetPosition({3, 0, 25});
+  engine.Step(kFrame);
+  ExpectVec(pool.damageTexts[0]->node().position(), {3, 0, 25});  // the car's numbers follow it
+  ExpectVec(pool.damageTexts[2]->node().position(), {-2, 0, 30});
 }
