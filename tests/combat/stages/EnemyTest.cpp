@@ -146,12 +146,15 @@ TEST_F(Enemies, AnEnemyDiesOnceAndPaysOnce) {
     bool dead;
   };
   const Hit hits[] = {{0.6f, false}, {0.2f, false}, {0.0f, true}, {0.0f, true}};
+  int32_t shown = numbers->index;
   for (const Hit& h : hits) {
     Frames(1);
     enemy.OnDamage(4);
     EXPECT_NEAR(bar.fillBar1->fillAmount(), h.fill, 1e-5f);
     EXPECT_EQ(enemy.isDead, h.dead);
     EXPECT_TRUE(flash.isFlashing());
+    EXPECT_EQ(numbers->index, ++shown) << "a number for every hit, after death too";
+    EXPECT_EQ(LastNumber(), "-4");
   }
   EXPECT_EQ(enemy.health, -6);
   EXPECT_FALSE(Shown(enemy));

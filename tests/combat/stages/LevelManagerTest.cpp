@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "combat/CollectableManager.h"
+#include "combat/HealthPack.h"
+#include "combat/Obstacle.h"
+#include "combat/ObstacleManager.h"
 #include "combat/ParticleManager.h"
 #include "platform/effects/Emitter.h"
 #include "combat/stages/StageFixture.h"
@@ -136,14 +141,20 @@ TEST_F(Director, TheBossBarFallsWithEachHitAndTheBossWinsOnce) {
   EXPECT_EQ(explosions(), 1) << "the enemy's";
   const float fills[] = {0.7f, 0.4f, 0.1f, 0.0f};  // -0.2 shows as empty
   for (float fill : fills) {
+    Frames(5);
     boss.OnDamage(30);
     EXPECT_NEAR(bossBar->fillBar1->fillAmount(), fill, 1e-5f);
+    EXPECT_EQ(LastNumber(), "-30");
+    ASSERT_NE(LastText(), nullptr);
+    ExpectVec(LastText()->node().position(), boss.node().position());
   }
   EXPECT_EQ(wins, 1);
   EXPECT_FALSE(Shown(boss));
   EXPECT_EQ(explosions(), 2);
+  const int32_t shown = numbers->index;
   boss.OnDamage(30);  // a projectile that was already on its way
   EXPECT_EQ(boss.health, -50);
+  EXPECT_EQ(numbers->index, shown + 1) << "it still shows its number";
   EXPECT_EQ(wins, 1);
   EXPECT_EQ(explosions(), 2) << "one explosion for the boss";
 }
@@ -178,4 +189,99 @@ TEST_F(Director, StagesWithoutEnemiesArePassedOver) {
       EXPECT_EQ(wins, 1);
     }
   }
+}
+
+// Health packs come at the even stages from 2 on and once more with the boss,
+// each 5 units short of the spawn distance ahead of the convoy at that moment;
+// a level without a boss places none at its end.
+TEST_F(Director, HealthPacksComeAtEvenStagesAndWithTheBoss) {
+  for (const BossType boss : {BossType::Boss1, BossType::None}) {
+    SCOPED_TRACE(boss == BossType::None ? "without a boss" : "with a boss");
+    TearDown();
+    SetUp();
+    Template pack{"Pack", [](Entity& root) { root.Add<HealthPack>(); }};
+    CollectableManager& packs = engine->CreateEntity("Packs").Add<CollectableManager>();
+    packs.healthPackTemplate = &pack;
+    packs.limit = {0.0f, 0.0f};
+    LevelManager& director = Level(Stages({1, 1, 1, 1, 1, 1}), boss, 30.0f);
+    std::vector<HealthPack*> made;
+    engine->FindAll(made, true);
+    ASSERT_EQ(made.size(), 3u);
+    auto placed = [&] {
+      std::vector<float> z;
+      for (const HealthPack* p : made)
+        if (p->entity().activeInHierarchy()) z.push_back(p->node().position().z);
+      std::sort(z.begin(), z.end());
+      return z;
+    };
+    StartRun(director);
+    // Stage k + 1 (and then the boss) starts with the convoy at 10 (k + 1).
+    const std::vector<std::vector<float>> expected = {{}, {}, {45}, {45}, {45, 65}, {45, 65}};
+    for (size_t k = 0; k < 6; ++k) {
+      SCOPED_TRACE("stage " + std::to_string(k));
+      EXPECT_EQ(placed(), expected[k]);
+      anchor->node().SetPosition({0.0f, 0.0f, 10.0f * static_cast<float>(k + 1)});
+      ClearStage(director, k);
+    }
+    if (boss == BossType::None) {
+      EXPECT_EQ(placed(), (std::vector<float>{45, 65}));
+      EXPECT_EQ(wins, 1);
+    } else {
+      EXPECT_EQ(placed(), (std::vector<float>{45, 65, 85}));
+      EXPECT_EQ(wins, 0);
+    }
+  }
+}
+
+// With obstacleSpacing 3 an obstacle comes at 3, 6, 9 … seconds of the run,
+// spawnDistance ahead of the convoy at that moment; none before the run or
+// after it.
+TEST_F(Director, ObstaclesComeEverySpacingWhileARunIsInProgress) {
+  Template block{"Block", [](Entity& root) { root.Add<Obstacle>(); }};
+  ObstacleManager& obstacles = engine->CreateEntity("Obstacles").Add<ObstacleManager>();
+  obstacles.obstacleTemplates = {&block, &block};
+  obstacles.limit = {0.0f, 0.0f};
+  LevelManager& director = Level(Stages({1}), BossType::None, 30.0f, 3.0f);
+  std::vector<Obstacle*> made;
+  engine->FindAll(made, true);
+  ASSERT_EQ(made.size(), 6u);
+  auto spawnedSoFar = [&] {
+    return static_cast<int>(made.size()) - static_cast<int>(obstacles.obstaclePool.size());
+  };
+  Frames(400);
+  EXPECT_EQ(spawnedSoFar(), 0) << "none before the run";
+
+  StartRun(director);
+  mover->Run(true);
+  // Frames of 1/8 s: the seconds add up exactly.
+  float time = 0.0f;
+  std::vector<float> times;
+  std::vector<float> ahead;
+  while (time < 10.0f) {
+    const size_t free = obstacles.obstaclePool.size();
+    Frames(1, 0.125f);
+    time += 0.125f;
+    if (obstacles.obstaclePool.size() < free) {
+      times.push_back(time);
+      float z = 0.0f;
+      for (const Obstacle* o : made)
+        if (!o->inPool()) z = std::max(z, o->node().position().z);
+      ahead.push_back(z - ConvoyZ());
+    }
+  }
+  EXPECT_EQ(times, (std::vector<float>{3.0f, 6.0f, 9.0f}));
+  for (float a : ahead) EXPECT_NEAR(a, 30.0f, 1e-3f);
+
+  SA::EndGame(true, 0.0f, false, true);
+  mover->Run(false);
+  auto where = [&] {
+    std::vector<float> z;
+    for (const Obstacle* o : made) z.push_back(o->node().position().z);
+    return z;
+  };
+  const std::vector<float> before = where();
+  const int spawned = spawnedSoFar();
+  Frames(400);
+  EXPECT_EQ(where(), before) << "none after the run";
+  EXPECT_EQ(spawnedSoFar(), spawned);
 }

@@ -20,6 +20,9 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "presentation/DamageIndicator.h"
+#include "presentation/DamageTextScript.h"
 #include "presentation/WarningScript.h"
 
 // Remembers, each time its enemy is shown, the kills the director had counted
@@ -43,7 +46,8 @@ class ShownRecorder : public Behaviour {
 // needs: the framework's run state and the game manager (wins are counted), an
 // enemy manager with six enemy templates (health 10, 20 … 60, reward 1 … 6)
 // and one boss template (health 100), the HUD's kill counter and boss bar, the
-// warning sign, the coin account, and a formation table whose slots all differ.
+// warning sign, the coin account, a pool of four floating numbers and a
+// formation table whose slots all differ.
 // The convoy drives at 10 units a second; enemies run at 5 and match it 8 units
 // ahead.
 class StageFixture : public GarageFixture {
@@ -63,6 +67,13 @@ class StageFixture : public GarageFixture {
   HealthBar* bossBar = nullptr;
   MoneyManager* money = nullptr;
   WarningScript* warning = nullptr;
+  DamageIndicator* numbers = nullptr;
+  Template numberTemplate{"Number", [](Entity& root) {
+                            root.Add<DamageTextScript>();
+                            Entity& label = root.engine().CreateEntity("Label", &root.node());
+                            label.Add<UiRect>().SetSizeDelta({200, 60});
+                            label.Add<TextLabel>();
+                          }};
   int wins = 0;
 
   void SetUp() override {
@@ -133,6 +144,9 @@ class StageFixture : public GarageFixture {
     warning->image->SetActive(false);
 
     money = &engine->CreateEntity("Money").Add<MoneyManager>();
+    numbers = &engine->CreateEntity("Numbers").Add<DamageIndicator>();
+    numbers->prefText = &numberTemplate;
+    numbers->count = 4;
   }
 
   static Stage Of(std::vector<EnemyType> types) { return Stage{std::move(types), {}}; }
@@ -164,5 +178,14 @@ class StageFixture : public GarageFixture {
     for (Enemy* e : living) e->OnDamage(e->health);
   }
   static bool Shown(const Behaviour& b) { return b.entity().activeInHierarchy(); }
+  // The floating number shown last: its text and where it stands.
+  std::string LastNumber() const {
+    const DamageTextScript* last = LastText();
+    return last != nullptr ? last->entity().FindChild("Label")->Get<TextLabel>()->text() : "";
+  }
+  const DamageTextScript* LastText() const {
+    if (numbers->index == 0 || numbers->damageTexts.empty()) return nullptr;
+    return numbers->damageTexts[static_cast<size_t>(numbers->index - 1) % numbers->damageTexts.size()];
+  }
   float ConvoyZ() const { return anchor->node().position().z; }
 };
