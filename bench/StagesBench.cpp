@@ -2,13 +2,14 @@
 // from the shipped data: the enemies running ahead of the convoy and keeping
 // pace, the look-ahead casting its seven lanes, the enemy check, the director's
 // obstacle timer. Reports the frame cost and its heap allocations, and those of
-// a hit on an enemy (bar, damage stages, flash, floating number); both must stay
-// at zero.
+// a hit on an enemy (bar, damage stages, flash, floating number) and of the kills
+// that clear the stage and show the next; all must stay at zero.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "app/EngineSetup.h"
@@ -80,6 +81,14 @@ void BM_StageRunFrame(benchmark::State& state) {
     const uint64_t beforeHits = AllocationCount();
     for (int i = 0; i < kHits && target.health > 1; ++i) target.OnDamage(1);
     state.counters["allocs_per_hit"] = static_cast<double>(AllocationCount() - beforeHits) / kHits;
+
+    // The stage's last kills: coins, banner, explosions, and the next stage
+    // shown within the killing hit.
+    const std::vector<Enemy*> living = director.stages[0].enemies;
+    const uint64_t beforeKills = AllocationCount();
+    for (Enemy* e : living) e->OnDamage(e->health);
+    state.counters["allocs_clearing_the_stage"] = static_cast<double>(AllocationCount() - beforeKills);
+    if (director.stageIndex != 1) state.SkipWithError("the next stage did not start");
   }
   std::error_code ec;
   fs::remove_all(data, ec);
