@@ -171,11 +171,24 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
     if (!o.recordPath.empty())
       if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
     EngineSetup::Install(engine, o.dataDirectory);
-    std::unique_ptr<Autopilot> autopilot = o.autoplayLevels > 0 ? std::make_unique<Autopilot>() : nullptr;
-    // Until a level can be finished, --frames (or a minute and a half a level) bounds an autopilot's run.
-    const int64_t frames = o.frames > 0 ? o.frames : autopilot != nullptr ? int64_t{5400} * o.autoplayLevels : 600;
+    std::unique_ptr<Autopilot> autopilot = o.autoplayLevels > 0 ? std::make_unique<Autopilot>(o.autoplayLevels) : nullptr;
+    if (autopilot != nullptr)
+      autopilot->onLevel = [](const Autopilot::LevelResult& r) {
+        std::printf("ironroad: %s\n", Autopilot::Describe(r).c_str());
+        std::fflush(stdout);
+      };
+    // The autopilot stops once its levels are played; --frames, or ten minutes
+    // of game time a level, bounds a run that does not end.
+    const int64_t frames = o.frames > 0 ? o.frames : autopilot != nullptr ? int64_t{36000} * o.autoplayLevels : 600;
     const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, frames, recorder.get(), replay, autopilot.get());
     if (int code = FinishRecording(recorder.get()); code >= 0) return code;
+    if (autopilot != nullptr) {
+      int won = 0;
+      for (const Autopilot::LevelResult& r : autopilot->results()) won += r.won ? 1 : 0;
+      const int played = static_cast<int>(autopilot->results().size());
+      std::printf("ironroad: autoplay: %d of %d levels played, %d won, %d lost\n", played, o.autoplayLevels, won,
+                  played - won);
+    }
     std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
     return 0;
   }

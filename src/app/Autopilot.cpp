@@ -1,10 +1,23 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "app/CarTypeNames.h"
+
+#include "combat/CollectableManager.h"
+#include "combat/HealthPack.h"
+#include "combat/LevelManager.h"
+#include "combat/Obstacle.h"
+#include "combat/ObstacleManager.h"
 #include "convoy/Car.h"
+#include "convoy/MovementController.h"
+#include "convoy/SettingsScript.h"
 #include "framework/FadeScript.h"
 #include "framework/SA.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelSpawnManager.h"
 #include "garage/CellObject.h"
 #include "garage/MergeManager.h"
 #include "platform/camera/Camera.h"
@@ -12,7 +25,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/InterfaceRoot.h"
+#include "ui/PanelManager.h"
+#include "ui/PanelTypeHolder.h"
 
 using StandardAssets::SA;
 using Vantor::CarSystem::Car;
@@ -24,6 +40,10 @@ constexpr int kPauseFrames = 20;      // a person's pause between two actions
 constexpr int kLongestDrag = 120;     // frames before a drag is let go wherever it is
 constexpr float kOverTarget = 6.0f;   // pixels: the dragged token is over the other one
 constexpr float kMostPerFrame = 30.0f;  // pixels a finger moves in a frame
+constexpr int kResultFrames = 150;    // the result panel is read and its coins land
+constexpr float kSteerEdge = 0.1f;    // share of the screen's width a steering finger keeps from its edges
+constexpr float kLookAhead = 40.0f;   // metres of road ahead a driver reads
+constexpr float kCarAndBarrelHalfWidths = 1.1f;  // a car's half width, a barrel's, and a margin
 
 // Where an interface element is drawn, from the last layout; false when it is not.
 bool DrawnCentre(const Entity* element, Vec2& centre) {
@@ -51,9 +71,44 @@ bool OnScreen(const Node& token, Vec2& at) {
 
 bool Mergeable(const Car& a, const Car& b) { return a.carType == b.carType && a.upgradeType != CarManager::CarTypes::empty; }
 
+// The result panel that is up, if one is: true with `won` set.
+bool ResultShown(bool& won) {
+  const PanelManager* panels = PanelManager::manager.get();
+  if (panels == nullptr) return false;
+  for (const PanelTypeHolder* holder : panels->allPanels()) {
+    if (holder == nullptr || !holder->entity().activeInHierarchy()) continue;
+    if (holder->panelType == PanelType::win || holder->panelType == PanelType::lose) {
+      won = holder->panelType == PanelType::win;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CountKills(int& kills, int& enemies) {
+  if (const LevelManager* director = LevelManager::scr.get()) {
+    kills = director->killedEnemyCount;
+    enemies = director->totalEnemyCount;
+  }
+}
+
+std::string ConvoyCars() {
+  std::string names;
+  if (const CarManager* convoy = CarManager::scr.get())
+    for (const Car* car : convoy->carList)
+      if (car != nullptr) names += (names.empty() ? "" : " ") + CarTypeName(static_cast<int>(car->carType));
+  return names.empty() ? "none" : names;
+}
+
 }  // namespace
 
 void Autopilot::BeforeStep(Engine& engine, InputSystem& input) {
+  now_ = engine.clock().time;
+  if (const GameManager* game = GameManager::instance.get(); game != scene_) {
+    scene_ = game;
+    if (game != nullptr) NewLevel();
+  }
+  if (finished_) return;
   if (action_ == Action::tap || action_ == Action::drag) {
     if (!Continue(input)) {
       action_ = Action::none;
@@ -62,6 +117,10 @@ void Autopilot::BeforeStep(Engine& engine, InputSystem& input) {
     return;
   }
   if (SA::IsGame()) {
+    if (!runStarted_) {
+      runStarted_ = true;
+      runStart_ = now_;
+    }
     Drive(input);
     return;
   }
@@ -70,11 +129,51 @@ void Autopilot::BeforeStep(Engine& engine, InputSystem& input) {
     action_ = Action::none;
     pause_ = kPauseFrames;
   }
+  if (bool won = false; scene_ != nullptr && ResultShown(won)) {
+    Result(engine, input, won);
+    return;
+  }
   if (pause_ > 0) {
     --pause_;
     return;
   }
   Garage(engine, input);
+}
+
+void Autopilot::NewLevel() {
+  current_ = {};
+  current_.level = Mathf::NextSaturated(SA::GetLevel());
+  current_.coinsBefore = SA::SaveData != nullptr ? SA::SaveData->coins : 0;
+  resultSeen_ = false;
+  runStarted_ = false;
+  started_ = false;
+  action_ = Action::none;
+  pause_ = kPauseFrames;
+}
+
+void Autopilot::Result(Engine& engine, InputSystem& input, bool won) {
+  if (!resultSeen_) {
+    resultSeen_ = true;
+    resultWait_ = kResultFrames;
+    current_.won = won;
+    current_.gameSeconds = runStarted_ ? now_ - runStart_ : 0.0;
+    current_.templateNumber = LevelSpawnManager::scr.exists() ? LevelSpawnManager::scr->levelName : 0;
+    current_.cars = ConvoyCars();
+    CountKills(current_.kills, current_.enemies);
+    return;
+  }
+  if (resultWait_ > 0) {
+    if (--resultWait_ > 0) return;
+    current_.coinsAfter = SA::SaveData != nullptr ? SA::SaveData->coins : 0;
+    results_.push_back(current_);
+    if (onLevel) onLevel(current_);
+    if (static_cast<int>(results_.size()) >= levels_) {
+      finished_ = true;
+      return;
+    }
+  }
+  Vec2 at;
+  if (DrawnCentre(engine.Find(won ? "NextButton" : "RetryButton"), at)) Tap(input, at);
 }
 
 void Autopilot::Garage(Engine& engine, InputSystem& input) {
@@ -128,8 +227,21 @@ void Autopilot::Drive(InputSystem& input) {
     return;
   }
   ++step_;
-  // A slow sweep across the middle of the screen, about four seconds each way.
-  pointer_.x = w * 0.5f + std::sin(static_cast<float>(step_) * 0.013f) * w * 0.3f;
+  const CarManager* convoy = CarManager::scr.get();
+  const MovementController* mover = convoy != nullptr ? convoy->movementController : nullptr;
+  const float metresPerPixel = mover != nullptr ? SettingsScript::mulX() * SettingsScript::sens() * mover->leftRightSpeed() : 0.0f;
+  if (convoy == nullptr || metresPerPixel <= 0.0f) return;
+  // The finger closes a fifth of the gap each frame, no faster than a finger moves.
+  const float x = convoy->node().position().x;
+  const float pixels = std::clamp((SteerGoal(x) - x) / metresPerPixel * 0.2f, -kMostPerFrame, kMostPerFrame);
+  const float next = pointer_.x + pixels;
+  if (next < w * kSteerEdge || next > w * (1.0f - kSteerEdge)) {
+    // Out of room on the glass: lift the finger and put it down in the middle again.
+    input.PointerUp(pointer_);
+    action_ = Action::none;
+    return;
+  }
+  pointer_.x = next;
   input.PointerMoved(pointer_);
 }
 
@@ -161,4 +273,62 @@ bool Autopilot::Continue(InputSystem& input) {
   pointer_ = pointer_ + move;
   input.PointerMoved(pointer_);
   return true;
+}
+
+float Autopilot::SteerGoal(float convoyX) const {
+  // A slow sweep across the middle of the road, about six seconds each way.
+  float goal = std::sin(static_cast<float>(step_) * 0.009f) * 1.2f;
+  const CarManager* convoy = CarManager::scr.get();
+  const MovementController* mover = convoy != nullptr ? convoy->movementController : nullptr;
+  if (mover == nullptr) return goal;
+  const float z = convoy->node().position().z;
+  // A hurt car: head for the nearest health pack on the road ahead.
+  bool hurt = false;
+  for (const Car* car : convoy->carList) hurt = hurt || (car != nullptr && car->health * 4 < car->totalHealth * 3);
+  if (const CollectableManager* packs = CollectableManager::scr.get(); hurt && packs != nullptr) {
+    float nearest = kLookAhead;
+    for (const Node* child : packs->node().children()) {
+      const Entity& pack = child->entity();
+      const float ahead = child->position().z - z;
+      if (pack.activeInHierarchy() && pack.Get<HealthPack>() != nullptr && ahead > 1.0f && ahead < nearest) {
+        nearest = ahead;
+        goal = child->position().x;
+      }
+    }
+  }
+  // Barrels ahead: the convoy's whole width keeps clear of every one of them.
+  float barrels[16];
+  int count = 0;
+  if (const ObstacleManager* obstacles = ObstacleManager::scr.get())
+    for (const Node* child : obstacles->node().children()) {
+      const Obstacle* o = child->entity().Get<Obstacle>();
+      const float ahead = child->position().z - z;
+      if (o != nullptr && child->entity().activeInHierarchy() && o->myType == ObstacleManager::obstacleType::barrel &&
+          ahead > -4.0f && ahead < kLookAhead && count < 16)
+        barrels[count++] = child->position().x;
+    }
+  if (count == 0) return goal;
+  float halfWidth = 0.0f;
+  for (const Vec3& slot : convoy->carPositionList) halfWidth = std::max(halfWidth, std::fabs(slot.x));
+  const float clearance = halfWidth + kCarAndBarrelHalfWidths;
+  float best = convoyX, bestScore = -1e9f;
+  for (float x = mover->currentLimit.x; x <= mover->currentLimit.y + 1e-4f; x += 0.1f) {
+    float room = 1e9f;
+    for (int i = 0; i < count; ++i) room = std::min(room, std::fabs(x - barrels[i]));
+    // Clear of every barrel and nearest the wish; else as far from them as the road allows.
+    const float score = room >= clearance ? 100.0f - std::fabs(x - goal) : room - clearance;
+    if (score > bestScore) {
+      bestScore = score;
+      best = x;
+    }
+  }
+  return best;
+}
+
+std::string Autopilot::Describe(const LevelResult& r) {
+  char line[512];
+  std::snprintf(line, sizeof line, "level %d (Level %d): %s in %.1f s, kills %d of %d, coins %d -> %d, cars %s", r.level,
+                r.templateNumber, r.won ? "won" : "lost", r.gameSeconds, r.kills, r.enemies, r.coinsBefore, r.coinsAfter,
+                r.cars.c_str());
+  return line;
 }

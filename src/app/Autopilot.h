@@ -1,8 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/math/Vec2.h"
 
 class Engine;
+class GameManager;
 class InputSystem;
 class Node;
 
@@ -10,27 +15,69 @@ class Node;
 // path as a finger): in the garage it presses + while the button shows that a
 // car can be paid for and the grid has room, drags a token onto an equal one
 // to merge them, then presses start; on the road it holds the pointer and
-// sweeps it left and right. It acts at a person's pace (a tap takes two
-// frames, a pause follows every action) and only on what is on screen: the
-// buttons' drawn rectangles and the tokens' projected positions, steering a
-// dragged token by eye until it is over the other one.
+// steers: away from barrels ahead, toward a health pack when a car is hurt,
+// otherwise in a slow sweep; on the result panel it waits for the coins, then
+// presses the panel's button for the next level. It acts at a person's pace (a
+// tap takes two frames, a pause follows every action) and only on what is on
+// screen: the buttons' drawn rectangles, the tokens' projected positions, the
+// road ahead of the convoy.
 class Autopilot {
  public:
+  // How one level went.
+  struct LevelResult {
+    int level = 0;          // the level number the player sees
+    int templateNumber = 0;  // the level template played ("Level 3")
+    bool won = false;
+    double gameSeconds = 0.0;  // from start to the result, in game time
+    int kills = 0;
+    int enemies = 0;
+    int coinsBefore = 0;  // when the level's garage opened
+    int coinsAfter = 0;   // with the result's reward
+    std::string cars;     // the convoy's surviving cars, by type
+  };
+
+  explicit Autopilot(int levels = 1) : levels_(levels) {}
+
   // Before each engine step: looks at the scene and feeds the next pointer events.
   void BeforeStep(Engine& engine, InputSystem& input);
+
+  // Called once a level's result is in and its reward counted.
+  std::function<void(const LevelResult&)> onLevel;
+  // Every level asked for has been played.
+  bool finished() const { return finished_; }
+  const std::vector<LevelResult>& results() const { return results_; }
 
   int purchases() const { return purchases_; }
   int merges() const { return merges_; }
   bool started() const { return started_; }
 
+  // "level 2 (Level 2): won in 84.3 s, kills 14 of 14, coins 120 -> 360, cars MachineGun2 Rocket"
+  static std::string Describe(const LevelResult& result);
+
  private:
   enum class Action { none, tap, drag, steer };
 
+  void NewLevel();
+  // The result panel: note the result, let the coins land, then go on.
+  void Result(Engine& engine, InputSystem& input, bool won);
   void Garage(Engine& engine, InputSystem& input);
   void Drive(InputSystem& input);
+  // Where the convoy should be across the road now.
+  float SteerGoal(float convoyX) const;
   void Tap(InputSystem& input, Vec2 at);
   // Continues a tap or a drag; false once it is over.
   bool Continue(InputSystem& input);
+
+  int levels_;
+  const GameManager* scene_ = nullptr;  // the game scene being played
+  LevelResult current_;
+  bool resultSeen_ = false;
+  int resultWait_ = 0;  // frames left before the result's button is pressed
+  bool runStarted_ = false;
+  double runStart_ = 0.0;
+  double now_ = 0.0;
+  bool finished_ = false;
+  std::vector<LevelResult> results_;
 
   Action action_ = Action::none;
   int step_ = 0;   // frames into the current action

@@ -17,7 +17,7 @@ HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames, InputRec
   InputSystem* input = replay != nullptr || autopilot != nullptr ? &InputSystem::Install(engine) : nullptr;
   if (replay != nullptr) frames = replay->frames();
   if (recorder != nullptr) recorder->Attach(engine);
-  for (; s.frames < frames; ++s.frames) {
+  for (; s.frames < frames && (autopilot == nullptr || !autopilot->finished()); ++s.frames) {
     if (autopilot != nullptr) autopilot->BeforeStep(engine, *input);
     const float dt = replay != nullptr ? replay->BeforeStep(*input) : kStepSeconds;
     if (recorder != nullptr) recorder->BeforeStep(dt);

@@ -14,7 +14,8 @@ class Autopilot;
 // machine allows, for frames frames. With a recorder every frame's input is
 // recorded; with a replay the recording's frames are played instead, each
 // with its own time step and input, however many frames were asked for; with
-// an autopilot it plays through the pointer before every step.
+// an autopilot it plays through the pointer before every step, and stops once
+// the autopilot has played its levels.
 class HeadlessLoop {
  public:
   static constexpr float kStepSeconds = 1.0f / 60.0f;

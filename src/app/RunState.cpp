@@ -7,6 +7,7 @@
 #include "convoy/CarManager.h"
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
+#include "gameflow/LevelSpawnManager.h"
 #include "garage/CellObject.h"
 #include "garage/MergeManager.h"
 #include "platform/core/Engine.h"
@@ -64,6 +65,7 @@ RunState RunState::Of(const Engine& engine) {
   s.coins = save != nullptr ? save->coins : 0;
   s.level = Mathf::NextSaturated(SA::GetLevel());
   s.cars = CarsOf();
+  if (LevelSpawnManager::scr.exists()) s.levelTemplate = LevelSpawnManager::scr->levelName;
   if (const auto* convoy = Vantor::CarSystem::CarManager::scr.get()) s.distance = convoy->node().position().z;
   StateDigest digest;
   digest.AddText(s.phase);
@@ -78,6 +80,7 @@ RunState RunState::Of(const Engine& engine) {
 std::string RunState::Describe() const {
   char driven[32];
   std::snprintf(driven, sizeof driven, "%.1f", static_cast<double>(distance));
-  return "phase " + phase + ", coins " + std::to_string(coins) + ", level " + std::to_string(level) + ", cars " + cars +
+  const std::string played = levelTemplate > 0 ? " (Level " + std::to_string(levelTemplate) + ")" : "";
+  return "phase " + phase + ", coins " + std::to_string(coins) + ", level " + std::to_string(level) + played + ", cars " + cars +
          ", driven " + driven + " m, digest=" + StateDigest::Hex(digest);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "app/CarTypeNames.h"
 #include "content/GameContent.h"
 #include "content/ResourceLoader.h"
 #include "convoy/CarManager.h"
@@ -61,6 +62,48 @@ TEST(Autopilot, PlaysTheGarageAndTheDriveFromASave) {
     EXPECT_NE(r.output.find(c.cars), std::string::npos) << r.output;
     EXPECT_GT(Driven(r.output), 50.0f) << r.output;
   }
+}
+
+// From a fresh data directory the autopilot plays the first level to a win
+// through the pointer: the save then holds the next level, the surviving cars
+// and the coins with the reward, the analytics outbox the level's start and
+// completion, and the next start of the game plays the second level.
+TEST(Autopilot, WinsTheFirstLevelFromAFreshStartAndTheNextStartPlaysTheSecond) {
+  TempDir dir;
+  const std::string data = " --data-dir " + dir.str();
+  const test::ProgramRun r = RunGame("--headless --autoplay 1" + data);
+  ASSERT_EQ(r.code, 0) << r.output;
+  const size_t line = r.output.find("ironroad: level 1 (Level 1): won in ");
+  ASSERT_NE(line, std::string::npos) << r.output;
+  const std::string result = r.output.substr(line, r.output.find('\n', line) - line);
+  EXPECT_NE(r.output.find("autoplay: 1 of 1 levels played, 1 won, 0 lost"), std::string::npos) << r.output;
+
+  StandardAssets::SaveData saved;
+  const auto bytes = AtomicFile::Read(dir.str() + "/save.data");
+  ASSERT_TRUE(bytes && !StandardAssets::SaveFile::Decode(*bytes, saved)) << result;
+  EXPECT_EQ(saved.level, 1);
+  EXPECT_FALSE(saved.levelLost);
+  ASSERT_GT(saved.cars.Count(), 0) << result;
+  const int after = static_cast<int>(Number(result, " -> "));
+  EXPECT_EQ(saved.coins, after) << result;
+  // Whatever the garage spent of the 50 it started with, the win paid its
+  // reward of at least 100 on top.
+  EXPECT_GE(saved.coins, 100) << result;
+  const std::string cars = result.substr(result.find("cars ") + 5);
+  std::string savedCars;
+  for (int i = 0; i < saved.cars.Count(); ++i)
+    savedCars += (i > 0 ? " " : "") + CarTypeName(saved.cars[i]);
+  EXPECT_EQ(savedCars, cars);
+
+  const auto outbox = AtomicFile::Read(dir.str() + "/analytics.jsonl");
+  ASSERT_TRUE(outbox);
+  const std::string events(outbox->begin(), outbox->end());
+  EXPECT_NE(events.find("levelStart_0001"), std::string::npos) << events;
+  EXPECT_NE(events.find("levelComplete_0001"), std::string::npos) << events;
+
+  const test::ProgramRun next = RunGame("--headless --frames 120" + data);
+  ASSERT_EQ(next.code, 0) << next.output;
+  EXPECT_NE(next.output.find("level 2 (Level 2)"), std::string::npos) << next.output;
 }
 
 TEST(Autopilot, NeedsTheHeadlessModeAndALevelCount) {

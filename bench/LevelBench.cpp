@@ -1,0 +1,109 @@
+// A whole level played headless by the autopilot through the pointer, from a
+// save on the busiest level with a strong convoy: the real scenes from the
+// shipped data, every frame's simulation timed. Reports the heap allocations
+// per frame of the run (which must stay at zero: every pool exists before the
+// first frame), the median simulation time of a frame of the busiest stage,
+// and how much faster than real time the level plays.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "app/Autopilot.h"
+#include "app/EngineSetup.h"
+#include "combat/LevelManager.h"
+#include "content/ResourceLoader.h"
+#include "framework/SA.h"
+#include "framework/SaveData.h"
+#include "framework/SaveFile.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/storage/AtomicFile.h"
+
+namespace {
+
+// The level to play: IRONROAD_BENCH_LEVEL, else the last one, which holds the most enemies.
+int LevelToPlay() {
+  const char* v = std::getenv("IRONROAD_BENCH_LEVEL");
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 12;
+}
+
+void BM_BusiestLevel(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::temp_directory_path() / ("ironroad-level-bench-" + std::to_string(::getpid()));
+  fs::create_directories(data);
+  StandardAssets::SaveData save;
+  save.level = LevelToPlay() - 1;
+  for (int32_t car : {4, 4, 4, 3, 3, 2, 2, 1}) save.cars.Add(car);
+  if (!AtomicFile::Replace((data / "save.data").string(), StandardAssets::SaveFile::Encode(save))) {
+    state.SkipWithError("cannot write the save");
+    return;
+  }
+  Screen::SetSize(450, 800);
+  for (auto _ : state) {
+    Engine engine;
+    if (ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources") != 0) {
+      state.SkipWithError("the shipped data has faults");
+      return;
+    }
+    EngineSetup::Install(engine, data.string());
+    InputSystem& input = InputSystem::Install(engine);
+    Autopilot pilot(1);
+    using Clock = std::chrono::steady_clock;
+    std::map<int, std::vector<double>> stageFrames;  // microseconds, by stage
+    std::map<int, size_t> stageSize;                 // enemies of each stage when it began
+    double levelSeconds = 0.0, levelGameSeconds = 0.0;  // garage, run and result
+    uint64_t runAllocations = 0;
+    int64_t runFrames = 0;
+    for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
+      pilot.BeforeStep(engine, input);
+      const bool inRun = StandardAssets::SA::IsGame();
+      const uint64_t allocs = AllocationCount();
+      const auto begin = Clock::now();
+      engine.Step(1.0f / 60.0f);
+      const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+      levelSeconds += seconds;
+      levelGameSeconds += 1.0 / 60.0;
+      if (!inRun) continue;
+      runAllocations += AllocationCount() - allocs;
+      ++runFrames;
+      if (const LevelManager* director = LevelManager::scr.get()) {
+        const int stage = director->stageIndex;
+        if (stage < static_cast<int>(director->stages.size()))
+          stageSize.try_emplace(stage, director->stages[static_cast<size_t>(stage)].enemies.size());
+        stageFrames[stage].push_back(seconds * 1e6);
+      }
+    }
+    if (pilot.results().empty() || runFrames == 0) {
+      state.SkipWithError("the level did not finish");
+      return;
+    }
+    int busiest = 0;
+    size_t most = 0;
+    for (const auto& [stage, size] : stageSize)
+      if (size > most) most = size, busiest = stage;
+    std::vector<double>& frames = stageFrames[busiest];
+    std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
+    state.counters["level"] = LevelToPlay();
+    state.counters["won"] = pilot.results().front().won ? 1 : 0;
+    state.counters["run_frames"] = static_cast<double>(runFrames);
+    state.counters["allocs_per_frame"] = static_cast<double>(runAllocations) / static_cast<double>(runFrames);
+    state.counters["busiest_stage"] = busiest;
+    state.counters["busiest_stage_enemies"] = static_cast<double>(most);
+    state.counters["busiest_frame_median_us"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    state.counters["times_real_time"] = levelSeconds > 0.0 ? levelGameSeconds / levelSeconds : 0.0;
+  }
+  std::error_code ec;
+  fs::remove_all(data, ec);
+}
+BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
