@@ -44,10 +44,10 @@ FieldTable<W> ProjectileFields() {
 // The weapons: one line per behaviour, with the fields a template may set.
 void AddWeapons(ComponentRegistry& r) {
   r.Add<MachineGun>("MachineGun", ProjectileFields<MachineGun>())
-      .Add<MachineGun2>("MachineGun2", ProjectileFields<MachineGun2>()
-                                           .Add("barrel", &MachineGun2::barrel, Read::NodeAt())
-                                           .Add("barrelRotaionSpeed", &MachineGun2::barrelRotaionSpeed,
-                                                Read::Number(-kAngle, kAngle)))
+      .Add<MachineGun2>("MachineGun2",
+                        ProjectileFields<MachineGun2>()
+                            .Add("barrel", &MachineGun2::barrel, Read::NodeAt())
+                            .Add("barrelRotaionSpeed", &MachineGun2::barrelRotaionSpeed, Read::Number(-kAngle, kAngle)))
       .Add<RPG>("RPG", ProjectileFields<RPG>())
       .Add<BikerWeapon>("BikerWeapon", ProjectileFields<BikerWeapon>())
       .Add<Bomb>("Bomb", WeaponFields<Bomb>()

@@ -18,12 +18,14 @@ constexpr size_t kBlastReserve = 16;
 void Bomb::Start() {
   hittedTargets.reserve(kBlastReserve);
   if (throwableObject == nullptr || targetObject == nullptr) {
-    Log::Warning("Bomb on " + entity().name() + ": the throwable object or the target marker is not set; it never fires");
+    Log::Warning("Bomb on " + entity().name() +
+                 ": the throwable object or the target marker is not set; it never fires");
     throwableObject = nullptr;
     return;
   }
   if (throwableObject->node().parent() != targetObject->node().parent())
-    Log::Warning("Bomb on " + entity().name() + ": the target marker does not share the throwable's parent; throws land off");
+    Log::Warning("Bomb on " + entity().name() +
+                 ": the target marker does not share the throwable's parent; throws land off");
   startPosition = throwableObject->node().localPosition();
   startRotation = throwableObject->node().localRotation();
 }

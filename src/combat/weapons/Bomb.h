@@ -15,10 +15,10 @@ namespace Vantor::WeaponSystem {
 // that moved away is missed, any other inside the blast is hit.
 class Bomb : public Weapon {
  public:
-  float explosionRadius = 0.0f;     // blast radius around the landing point
+  float explosionRadius = 0.0f;       // blast radius around the landing point
   Entity* throwableObject = nullptr;  // moved in its parent's local frame
   Entity* targetObject = nullptr;     // the landing marker; same parent as the throwable
-  float bulletArriveTime = 0.0f;    // flight time in seconds
+  float bulletArriveTime = 0.0f;      // flight time in seconds
 
   bool isFlying() const { return moveBullet; }
   // The entities found by the last blast, one per collider inside it.
@@ -41,10 +41,10 @@ class Bomb : public Weapon {
 
   float t = 0.0f;
   bool moveBullet = false;
-  Vec3 startPosition;  // local
-  Quat startRotation;  // local
-  Vec3 firePosition;   // local, at launch
-  Vec3 midPoint;       // control point of the arc, local
+  Vec3 startPosition;                  // local
+  Quat startRotation;                  // local
+  Vec3 firePosition;                   // local, at launch
+  Vec3 midPoint;                       // control point of the arc, local
   std::vector<Entity*> hittedTargets;  // kept: a blast reuses its storage
 };
 

@@ -10,7 +10,7 @@ namespace Vantor::WeaponSystem {
 // target, in the garage too.
 class MachineGun2 : public ProjectileWeapon {
  public:
-  Node* barrel = nullptr;            // the spinning barrel
+  Node* barrel = nullptr;           // the spinning barrel
   float barrelRotaionSpeed = 0.0f;  // roll speed in degrees per second
 
   // One frame of spin: a roll about the barrel's local z axis.

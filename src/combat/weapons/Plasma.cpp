@@ -15,9 +15,11 @@ constexpr float kZeroDirectionSquared = 9.9999994e-11f;
 
 void Plasma::Start() {
   beamLine = Get<LineRenderer>();
-  if (beamLine == nullptr) Log::Warning("Plasma on " + entity().name() + ": no LineRenderer on its entity; the beam is not drawn");
+  if (beamLine == nullptr)
+    Log::Warning("Plasma on " + entity().name() + ": no LineRenderer on its entity; the beam is not drawn");
   if (plasma == nullptr) Log::Warning("Plasma on " + entity().name() + ": the plasma part is not set; it never fires");
-  if (gunPoint == nullptr) Log::Warning("Plasma on " + entity().name() + ": no gun point is set; the beam is not drawn");
+  if (gunPoint == nullptr)
+    Log::Warning("Plasma on " + entity().name() + ": no gun point is set; the beam is not drawn");
 }
 
 void Plasma::Update() {

@@ -44,12 +44,12 @@ class ProjectileWeapon : public Weapon {
   void Launch();
   void PutProjectileBack();
 
-  float t = 0.0f;          // flight progress
+  float t = 0.0f;           // flight progress
   bool moveBullet = false;  // a projectile is in flight
   Node* rocketParent = nullptr;
   Vec3 rocketStartPosition;
   Quat rocketStartRotation;
-  Vec3 rocketFirePosition;       // world position at launch
+  Vec3 rocketFirePosition;        // world position at launch
   Node* instantTarget = nullptr;  // the target's node at launch; the projectile homes on it
 };
 

@@ -32,13 +32,13 @@ namespace Vantor::WeaponSystem {
 // destroyed, during a run; the weapon holds them by plain pointer.
 class Weapon : public Behaviour {
  public:
-  LayerBits targetLayer;       // layers searched for targets
-  float attackRange = 0.0f;    // search radius around the weapon's node; also the beam's length
-  float attackInterval = 0.0f; // seconds between two attacks
-  int32_t damageValue = 0;     // damage of one attack
-  float rotationSpeed = 0.0f;  // turning rate: interpolation factor per second
+  LayerBits targetLayer;                // layers searched for targets
+  float attackRange = 0.0f;             // search radius around the weapon's node; also the beam's length
+  float attackInterval = 0.0f;          // seconds between two attacks
+  int32_t damageValue = 0;              // damage of one attack
+  float rotationSpeed = 0.0f;           // turning rate: interpolation factor per second
   std::vector<Emitter*> weaponVfxList;  // firing effects; element 0 is the one used
-  Entity* target = nullptr;    // refreshed every frame by the concrete weapon
+  Entity* target = nullptr;             // refreshed every frame by the concrete weapon
 
   // The entity whose collider on targetLayer is nearest to the weapon's node
   // (measured to the collider's node; the first of equals in the query's
@@ -86,7 +86,7 @@ class Weapon : public Behaviour {
   bool _rotationIsReady = false;  // faced the target within 20 degrees at the last turn toward it
 
  private:
-  float _attackTimer = 0.0f;     // seconds counted toward the next attack
+  float _attackTimer = 0.0f;  // seconds counted toward the next attack
   bool reportedNoDamageable_ = false;
 };
 
