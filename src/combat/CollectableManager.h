@@ -12,6 +12,9 @@ struct Template;
 
 // The level's health packs: three made before the first frame, placed on
 // request; a pack taken or passed is gone for the rest of the level.
+//
+// Pool: made in Start, as children of this node. A pack never comes back, so
+// once three have been placed every request places nothing and returns none.
 class CollectableManager : public Behaviour {
  public:
   static inline SceneSingleton<CollectableManager> scr;
@@ -25,4 +28,8 @@ class CollectableManager : public Behaviour {
   HealthPack* GetHealthPack();
   // Places one at road distance (world z) `spawnPosition`; none when none is left.
   HealthPack* SpawnHealth(float spawnPosition);
+
+ protected:
+  void Awake() override;
+  void Start() override;
 };

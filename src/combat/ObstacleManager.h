@@ -12,6 +12,11 @@ struct Template;
 
 // The scene's obstacles (barriers, cones, barrels): a fixed pool made before
 // the first frame, placed at a random lateral position on request.
+//
+// Pool: every template is made three times in Start, as children of this
+// node, in list order. An obstacle leaves the pool when it is placed and comes
+// back once the convoy is 10 units past it (it stays shown where it was). When
+// every obstacle is out, a request places nothing and returns none.
 class ObstacleManager : public Behaviour {
  public:
   enum class obstacleType : int32_t { barrier = 0, cone = 1, barrel = 2 };
@@ -27,4 +32,10 @@ class ObstacleManager : public Behaviour {
   Obstacle* GetObstacle();
   // Places one at road distance (world z) `spawnPosition`; none when none is free.
   Obstacle* SpawnObstacle(float spawnPosition);
+
+ protected:
+  void Awake() override;
+  // Makes the pool; the list has room for every obstacle, so returning one
+  // during a run never allocates.
+  void Start() override;
 };

@@ -202,6 +202,9 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
   warning.pointerTarget = false;
   warning.entity().SetActive(false);
   game.Add<WarningScript>().image = &warning.entity();
+  // The praise banner over the run (its look and words are in its template).
+  if (const Template* banner = ResourceLoader::FindTemplate("Feedback Banner"))
+    scene.engine().Instantiate(*banner, &game.node());
 
   Entity& win = Panel(ui, canvas, PanelType::win);
   Dim(ui, win, look("win/Dim"));
@@ -313,6 +316,8 @@ void GameScene::Build(Scene& scene) {
   std::vector<Entity*> roots;
   for (const Template& root : data.entities) roots.push_back(&scene.engine().Instantiate(root));
   BuildPanels(scene, data, roots);
+  // The floating numbers of hits and heals, drawn in the world at the points hit.
+  if (const Template* numbers = ResourceLoader::FindTemplate("Damage Numbers")) scene.engine().Instantiate(*numbers);
 
   UiBuilder ui(scene, data.look.style);
   Entity& fadeCanvas = ui.Canvas("Fade", 100);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "combat/DamageEffect.h"
+#include "combat/ParticleManager.h"
 #include "convoy/HealthBar.h"
 #include "convoy/MovementController.h"
 #include "framework/SA.h"
@@ -14,6 +16,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/PhysicsBody.h"
+#include "presentation/DamageIndicator.h"
 
 using StandardAssets::SA;
 
@@ -23,6 +26,7 @@ void Car::Awake() {
   tr_ = &node();
   rigid_ = Get<PhysicsBody>();
   healthBar = entity().GetInChildren<HealthSystem::HealthBar>(true);
+  damageEffect = entity().GetInChildren<DamageEffect>(true);
   totalHealth = health;
 }
 
@@ -40,21 +44,21 @@ void Car::OnDamage(int32_t damage) {
 void Car::Heal(int32_t value) {
   health = std::min(health + value, totalHealth);
   ShowHealth();
-  PlayParticle("Heal", node().position());
+  ParticleManager::Play(ParticleManager::ParticleType::Heal, node().position());
   ShowDamageNumber(true, value);
 }
 
 void Car::ShowHealth() {
   healthPercent = static_cast<float>(health) / static_cast<float>(totalHealth);
   if (healthBar != nullptr) healthBar->UpdateFillBar(healthPercent);
-  UpdateDamageEffect(healthPercent);
+  if (damageEffect != nullptr) damageEffect->Up(healthPercent);
 }
 
 void Car::Death() {
   if (isDead) return;
   isDead = true;
   if (CarManager* convoy = CarManager::scr.get()) convoy->UpdateCarList(*this);
-  PlayParticle("CarExplosion", node().position());
+  ParticleManager::Play(ParticleManager::ParticleType::CarExplosion, node().position());
   entity().SetActive(false);
 }
 
@@ -131,7 +135,7 @@ void Car::Upgrade() {
   std::erase(objects, targetToken);
   const std::vector<GridCell*> cells = targetToken->currentCells;
   InstantiateCar(cells);
-  PlayParticle("CarUpgrade", target->node().position());
+  ParticleManager::Play(ParticleManager::ParticleType::CarUpgrade, target->node().position());
 }
 
 void Car::InstantiateCar(const std::vector<GridCell*>& gridCell) {
@@ -142,11 +146,10 @@ void Car::InstantiateCar(const std::vector<GridCell*>& gridCell) {
   grid->AddObject(convoy->cellObjectTemplates[index], &gridCell);
 }
 
-void Car::PlayParticle(std::string_view /*particleType*/, Vec3 /*position*/) {}
-
-void Car::UpdateDamageEffect(float /*percent*/) {}
-
-void Car::ShowDamageNumber(bool /*heal*/, int32_t /*value*/) {}
+void Car::ShowDamageNumber(bool heal, int32_t value) {
+  using Color = DamageIndicator::ColorType;
+  DamageIndicator::ShowAmount(node(), heal ? '+' : '-', value, heal ? Color::Green : Color::Red);
+}
 
 void Car::AddTo(StateDigest& digest) const {
   digest.AddInt(static_cast<int64_t>(carType));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "convoy/CarManager.h"
@@ -76,15 +75,7 @@ class Car : public Behaviour,
   Vec3 BodyPosition() const;
   void SetBodyPosition(Vec3 position);
   void ShowHealth();
-  // TODO: play the one-shot effect of that type (CarUpgrade, CarExplosion, Heal)
-  // at the position through the particle pool; waits for ParticleManager, which
-  // is not in the game yet.
-  void PlayParticle(std::string_view particleType, Vec3 position);
-  // TODO: switch the smoke and fire stages for the health fraction; waits for
-  // DamageEffect, which is not in the game yet (damageEffect stays none).
-  void UpdateDamageEffect(float percent);
-  // TODO: show the floating number ("-7" in red, "+50" in green) following the
-  // car; waits for DamageIndicator, which is not in the game yet.
+  // The floating number following the car: "-7" in red, "+50" in green.
   void ShowDamageNumber(bool heal, int32_t value);
 
   Node* tr_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "presentation/DamageIndicator.h"
+
 namespace Vantor::HealthSystem {
 
 void Health::InitializeHealth(int32_t startingHealth) { currentHealth_ = std::max<int32_t>(0, startingHealth); }
@@ -15,6 +17,8 @@ void Health::GetHit(int32_t damageValue) {
   ShowDamageNumber(damageValue);
 }
 
-void Health::ShowDamageNumber(int32_t /*damageValue*/) {}
+void Health::ShowDamageNumber(int32_t damageValue) {
+  DamageIndicator::ShowAmount(node().position(), '-', damageValue, DamageIndicator::ColorType::White);
+}
 
 }  // namespace Vantor::HealthSystem

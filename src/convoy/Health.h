@@ -21,8 +21,7 @@ class Health : public Behaviour {
   void GetHit(int32_t damageValue);
 
  private:
-  // TODO: show "-<damage>" in white at this spot through the floating damage
-  // numbers; waits for DamageIndicator, which is not in the game yet.
+  // "-<damage>" in white at this spot.
   void ShowDamageNumber(int32_t damageValue);
 
   int32_t currentHealth_ = 0;

@@ -181,4 +181,7 @@ void MoneyManager::PayReward(int32_t base, TextLabel* label, Node* icon) {
   // Without the panel's icon the coins start from the counter itself.
   const Vec3 from = icon != nullptr ? icon->position() : moneyTargetPosition;
   for (int32_t i = 0; i < total / kCoinValue; ++i) GainMoney(kCoinValue, from, false);
+  // The run's end wrote the file before the reward: write it again, so a game
+  // closed on the result panel keeps the coins it showed.
+  SA::Save();
 }

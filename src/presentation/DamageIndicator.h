@@ -17,6 +17,11 @@ struct Template;
 
 // The scene's pool of floating numbers: each hit and heal shows a short text
 // that rises, grows and shrinks along two curves, drifts sideways and vanishes.
+// The pool holds `count` texts made from prefText before the first frame (or at
+// the first Show before it), children of this node, handed out in turn: with
+// more than `count` texts in flight the oldest is taken over and restarted.
+// A Show with a colour the table has no entry for draws the text opaque white;
+// with a pool of no texts it shows nothing. Both are logged once.
 class DamageIndicator : public Behaviour {
  public:
   enum class ColorType : int32_t { White = 0, Red = 1, Orange = 2, Yellow = 3, Green = 4, Blue = 5, Purple = 6 };
@@ -42,4 +47,25 @@ class DamageIndicator : public Behaviour {
   void Show(Vec3 position, std::string_view txt, ColorType color);
   // A text that follows the node.
   void Show(Node& followNode, std::string_view txt, ColorType color);
+
+  // A hit or a heal as the game shows it, the sign then the amount ("-12",
+  // "+40"), through the current scene's pool; nothing when the scene has none.
+  static void ShowAmount(Vec3 position, char sign, int32_t amount, ColorType color);
+  static void ShowAmount(Node& followNode, char sign, int32_t amount, ColorType color);
+
+ protected:
+  void Awake() override { scr.Set(*this); }
+  void Start() override { SpawnIndicators(); }
+
+ private:
+  void SpawnIndicators();
+  // The slot for the next show (nullptr with no pool); counts the show.
+  DamageTextScript* NextText();
+  // The first entry for the colour; none when the table has no such entry.
+  const ColorClass* GetColor(ColorType colorType) const;
+  Rgba ColorOf(ColorType colorType);
+
+  bool spawned_ = false;
+  bool toldEmpty_ = false;
+  uint32_t toldMissingColors_ = 0;  // a bit per colour type already logged
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "combat/DamageEffect.h"
+#include "combat/ParticleManager.h"
 #include "convoy/HealthBar.h"
+#include "platform/effects/Emitter.h"
 #include "garage/GarageFixture.h"
 #include "platform/effects/HitFlash.h"
 #include "platform/ui/UiImage.h"
@@ -74,6 +77,46 @@ TEST_F(Cars, AHitFillsTheBarAndFlashesTheCarEvenWhenItDies) {
   car.OnDamage(6);
   EXPECT_FLOAT_EQ(car.healthBar->fillBar1->fillAmount(), 0.0f);
   EXPECT_TRUE(car.isDead);
+}
+
+// A hit switches the car's damage stage; its heal and its death play their
+// effects from the scene's pool at the car.
+TEST_F(Cars, HitsSwitchTheDamageStageAndHealAndDeathPlayTheirEffectsAtTheCar) {
+  using P = ParticleManager::ParticleType;
+  auto oneShot = [](Entity& root) { root.Add<Emitter>().playOnAwake = false; };
+  Template heal{"Heal", oneShot}, explosion{"Explosion", oneShot};
+  ParticleManager& pool = engine->CreateEntity("Particles").Add<ParticleManager>();
+  for (auto [type, copy] : {std::pair{P::Heal, &heal}, std::pair{P::CarExplosion, &explosion}}) {
+    ParticleManager::ParticleClass& c = pool.particleClasses.emplace_back();
+    c.particleType = type;
+    c.particleTemplate = copy;
+    c.poolCount = 1;
+  }
+  Entity& token = engine->Instantiate(Template{"Smoking", [](Entity& root) {
+                                                 root.Add<Car>().health = 100;
+                                                 Entity& smoke = root.engine().CreateEntity("Smoke", &root.node());
+                                                 Emitter& e = smoke.Add<Emitter>();
+                                                 e.playOnAwake = false;
+                                                 root.Add<DamageEffect>().effectList = {{0.5f, {&e}, false}};
+                                               }});
+  token.node().SetPosition({2, 0, 7});
+  Frames(1);
+  Car& car = *token.Get<Car>();
+  ASSERT_NE(car.damageEffect, nullptr);
+  Emitter& smoke = *token.FindChild("Smoke")->Get<Emitter>();
+  car.OnDamage(40);
+  EXPECT_FALSE(smoke.isPlaying());
+  car.OnDamage(20);
+  EXPECT_TRUE(smoke.isPlaying());
+
+  car.Heal(10);
+  Emitter& healed = *pool.particleClasses[0].particles[0];
+  EXPECT_TRUE(healed.isPlaying());
+  ExpectVec(healed.node().position(), {2, 0, 7});
+  car.OnDamage(100);
+  Emitter& blast = *pool.particleClasses[1].particles[0];
+  EXPECT_TRUE(blast.isPlaying());
+  ExpectVec(blast.node().position(), {2, 0, 7});
 }
 
 TEST_F(Cars, TheLastCarEndsTheRunInALossOnceAndNoCarIsSaved) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/SaveFile.h"
 #include "garage/GarageFixture.h"
 #include "garage/MoneyManager.h"
 #include "garage/UIMoveManager.h"
@@ -9,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/ui/TextLabel.h"
 #include "presentation/PopUpScript.h"
+#include "platform/storage/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
@@ -227,6 +229,10 @@ TEST_F(Coins, TheResultRewardShowsTheTotalCreditsWholeCoinsAtOnceAndTheCounterFo
     EXPECT_EQ(flights->index, c.flights);
     EXPECT_EQ(money->gameMoney, 50 + credited);
     EXPECT_EQ(SA::SaveData->coins, 50 + credited);
+    StandardAssets::SaveData onDisk;
+    const auto bytes = AtomicFile::Read(SA::Hide::savePath());
+    ASSERT_TRUE(bytes && !StandardAssets::SaveFile::Decode(*bytes, onDisk)) << "the reward is written at once";
+    EXPECT_EQ(onDisk.coins, 50 + credited);
     EXPECT_EQ(Shown(money->gameMoneyText), "50") << "the counter waits for the coins";
     if (c.flights > 0) ExpectVec(flights->movers[0]->start, {360, 640, 0});
 
