@@ -102,7 +102,7 @@ TEST_F(ShippedWeapons, EachCarCarriesItsWeaponAndGetsStrongerAlongTheChain) {
     }
     previous = w;
 
-    // Smoke below 60 % health, fire joining below 30 %, waiting until then.
+    // Smoke at 60 % health and below, fire joining at 30 %, waiting until then.
     const DamageEffect* stages = car.GetInChildren<DamageEffect>();
     ASSERT_NE(stages, nullptr);
     ASSERT_EQ(stages->effectList.size(), 2u);
@@ -112,6 +112,16 @@ TEST_F(ShippedWeapons, EachCarCarriesItsWeaponAndGetsStrongerAlongTheChain) {
       EXPECT_TRUE(stage.particles[0]->looping);
       EXPECT_FALSE(stage.particles[0]->isPlaying());
     }
+    Frames(1);  // the stages are sorted before the first frame
+    const Emitter& smoke = *stages->effectList[0].particles[0];
+    const Emitter& fire = *stages->effectList[1].particles[0];
+    auto& hurt = *car.Get<GarageFixture::Car>();
+    hurt.OnDamage(hurt.totalHealth / 2);
+    EXPECT_TRUE(smoke.isPlaying());
+    EXPECT_FALSE(fire.isPlaying());
+    hurt.OnDamage(hurt.totalHealth / 4);
+    EXPECT_TRUE(smoke.isPlaying()) << "the fire joins the smoke";
+    EXPECT_TRUE(fire.isPlaying());
   }
 }
 
