@@ -49,7 +49,7 @@ TEST_F(ShippedCars, EachTypeHasATokenOfTwoCellsThatMergesIntoTheNextTypeAndGetsS
     EXPECT_EQ(car->highlight, e.Get<HitFlash>());
     EXPECT_NE(car->rigid(), nullptr);
     EXPECT_NE(e.Get<Collider>(), nullptr) << "the pointer needs something to hit";
-    EXPECT_NE(e.FindChild("Turret/Muzzle"), nullptr) << "where the weapon goes";
+    EXPECT_NE(e.FindChild("Turret"), nullptr) << "the node the weapon turns";
     // A health bar in the world over the car, whose front bar shows a hit.
     ASSERT_NE(car->healthBar, nullptr);
     ASSERT_NE(car->healthBar->fillBar1, nullptr);

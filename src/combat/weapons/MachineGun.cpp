@@ -1,0 +1,7 @@
+#include "combat/weapons/MachineGun.h"
+
+namespace Vantor::WeaponSystem {
+
+void MachineGun::Update() { ProjectileStep(Aiming::TurnAndWait); }
+
+}  // namespace Vantor::WeaponSystem

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "combat/weapons/ProjectileWeapon.h"
+
+namespace Vantor::WeaponSystem {
+
+// A rocket launcher: aims and fires like the machine gun, with a heavier and
+// slower projectile set in the template data.
+class RPG : public ProjectileWeapon {
+ protected:
+  void Update() override;
+};
+
+}  // namespace Vantor::WeaponSystem
