@@ -39,6 +39,7 @@ namespace {
 constexpr int kPauseFrames = 20;      // a person's pause between two actions
 constexpr int kLongestDrag = 120;     // frames before a drag is let go wherever it is
 constexpr float kOverTarget = 6.0f;   // pixels: the dragged token is over the other one
+constexpr int kHoldOverTarget = 8;    // frames it is held there before the finger lets go
 constexpr float kMostPerFrame = 30.0f;  // pixels a finger moves in a frame
 constexpr int kResultFrames = 150;    // the result panel is read and its coins land
 constexpr float kSteerEdge = 0.1f;    // share of the screen's width a steering finger keeps from its edges
@@ -206,6 +207,7 @@ void Autopilot::Garage(Engine& engine, InputSystem& input) {
       input.PointerDown(from);
       action_ = Action::drag;
       step_ = 0;
+      overTarget_ = 0;
       ++merges_;
       return;
     }
@@ -263,7 +265,10 @@ bool Autopilot::Continue(InputSystem& input) {
   Vec2 held, target;
   const bool seen = dragged_ != nullptr && onto_ != nullptr && OnScreen(*dragged_, held) && OnScreen(*onto_, target);
   const Vec2 error = seen ? target - held : Vec2{};
-  if (!seen || step_ >= kLongestDrag || (step_ > 2 && error.magnitude() < kOverTarget)) {
+  // Over the other token, the finger holds still a moment before it lets go,
+  // so the grid sees the whole footprint there.
+  overTarget_ = seen && error.magnitude() < kOverTarget ? overTarget_ + 1 : 0;
+  if (!seen || step_ >= kLongestDrag || overTarget_ >= kHoldOverTarget) {
     input.PointerUp(pointer_);
     dragged_ = onto_ = nullptr;
     return false;

@@ -81,6 +81,7 @@ class Autopilot {
 
   Action action_ = Action::none;
   int step_ = 0;   // frames into the current action
+  int overTarget_ = 0;  // frames a dragged token has been over the other one
   int pause_ = 0;  // frames to wait before the next action
   Vec2 pointer_;
   const Node* dragged_ = nullptr;  // the token being dragged and the one it goes onto

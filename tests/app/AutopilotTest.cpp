@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/CarTypeNames.h"
@@ -38,28 +39,36 @@ float Driven(const std::string& output) { return Number(output, "driven "); }
 }  // namespace
 
 // From a save, the game binary played headless by the autopilot: it buys while
-// the + button says it can pay, merges equal cars by dragging, starts and drives.
+// the + button says it can pay, merges equal cars by dragging, starts, drives
+// and plays the level to its end; the level's line names the convoy that is left.
 TEST(Autopilot, PlaysTheGarageAndTheDriveFromASave) {
   struct Case {
     const char* what;
-    const char* save;     // the save tool's key=value words
-    int coinsAtMost;      // the coins left: below the start when it bought
-    const char* cars;     // the summary's cars, from their start
+    const char* save;  // the save tool's key=value words
+    std::vector<std::string> cars;  // the convoy's cars, in any order
   };
   const Case cases[] = {
-      {"saved cars, no coins", "coins=0 cars=MachineGun,MachineGun,Rocket", 0, "cars MachineGun2 Rocket,"},
-      {"coins for three cars", "coins=100", 99, "cars MachineGun2"},
+      {"saved cars, no coins", "coins=0 cars=MachineGun,MachineGun,Rocket", {"MachineGun2", "Rocket"}},
+      {"coins for three cars", "coins=100", {"MachineGun", "MachineGun2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string data = " --data-dir " + dir.str();
     ASSERT_EQ(RunGame(std::string("save set ") + c.save + data).code, 0);
-    const test::ProgramRun r = RunGame("--headless --autoplay 1 --frames 1200" + data);
+    const test::ProgramRun r = RunGame("--headless --autoplay 1" + data);
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("phase run"), std::string::npos) << r.output;
-    EXPECT_LE(Number(r.output, "coins "), static_cast<float>(c.coinsAtMost)) << r.output;
-    EXPECT_NE(r.output.find(c.cars), std::string::npos) << r.output;
+    const size_t at = r.output.find("ironroad: level 1 (Level 1): won");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    std::vector<std::string> cars;
+    for (size_t from = line.find("cars ") + 5; from < line.size();) {
+      const size_t end = std::min(line.find(' ', from), line.size());
+      cars.push_back(line.substr(from, end - from));
+      from = end + 1;
+    }
+    std::sort(cars.begin(), cars.end());
+    EXPECT_EQ(cars, c.cars) << line;
     EXPECT_GT(Driven(r.output), 50.0f) << r.output;
   }
 }
@@ -101,7 +110,7 @@ TEST(Autopilot, WinsTheFirstLevelFromAFreshStartAndTheNextStartPlaysTheSecond) {
   EXPECT_NE(events.find("levelStart_0001"), std::string::npos) << events;
   EXPECT_NE(events.find("levelComplete_0001"), std::string::npos) << events;
 
-  const test::ProgramRun next = RunGame("--headless --frames 120" + data);
+  const test::ProgramRun next = RunGame("--headless --frames 600" + data);
   ASSERT_EQ(next.code, 0) << next.output;
   EXPECT_NE(next.output.find("level 2 (Level 2)"), std::string::npos) << next.output;
 }
@@ -136,10 +145,12 @@ TEST_F(AutopilotInScenes, SteersTheConvoyWithinItsLimits) {
   engine->scenes().LoadScene(0);
   Autopilot pilot;
   float lowest = 0.0f, highest = 0.0f;
-  for (int frame = 0; frame < 1800; ++frame) {
+  int runFrames = 0;
+  for (int frame = 0; frame < 3600 && !pilot.finished(); ++frame) {
     pilot.BeforeStep(*engine, *input);
     engine->Step(1.0f / 60.0f);
     if (!StandardAssets::SA::IsGame()) continue;
+    ++runFrames;
     const auto* convoy = Vantor::CarSystem::CarManager::scr.get();
     ASSERT_NE(convoy, nullptr);
     const MovementController& mover = *convoy->movementController;
@@ -152,8 +163,8 @@ TEST_F(AutopilotInScenes, SteersTheConvoyWithinItsLimits) {
   EXPECT_GE(pilot.purchases(), 3);
   EXPECT_GE(pilot.merges(), 1);
   EXPECT_TRUE(pilot.started());
-  ASSERT_TRUE(StandardAssets::SA::IsGame());
+  EXPECT_GT(runFrames, 300);
+  EXPECT_TRUE(pilot.finished()) << "the level ended and its result was read";
   EXPECT_LT(lowest, -0.5f) << "it steered left";
   EXPECT_GT(highest, 0.5f) << "and right";
 }
-
