@@ -31,6 +31,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/TextMetrics.h"
 #include "presentation/CameraController.h"
+#include "presentation/UICamera.h"
 #include "presentation/WarningScript.h"
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
@@ -365,9 +366,15 @@ TEST_F(GameScenes, TheGarageOpensWithTheSavedCarsAndTheRunDrivesTheConvoy) {
   EXPECT_EQ(road->target, &convoy->node());
   ASSERT_TRUE(CameraController::scr.exists());
   EXPECT_EQ(CameraController::scr->target, &convoy->node());
+  // The interface camera rides on the main one and draws nothing in the garage.
+  ASSERT_TRUE(UICamera::scr.exists());
+  ASSERT_NE(UICamera::scr->cam, nullptr);
+  EXPECT_EQ(UICamera::scr->cam->node().parent(), &CameraController::scr->node());
+  EXPECT_EQ(UICamera::scr->cam->cullingMask, LayerBits::None());
 
   Tap(ScreenCentre("StartButton"));
   ASSERT_TRUE(SA::IsGame());
+  EXPECT_EQ(UICamera::scr->cam->cullingMask, LayerBits::Of(5)) << "the run's interface layer";
   Frames(300);  // five seconds of driving
   EXPECT_GT(convoy->node().position().z, 40.0f);
   EXPECT_GT(road->travelledRoad, 0.0f) << "the road moved pieces ahead of the convoy";
