@@ -157,6 +157,7 @@ void Engine::EndBuild() {
   std::vector<Entity*> born;
   born.swap(unborn_);
   for (Entity* e : born) e->born_ = true;
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Built(born);
   for (Entity* e : born) {
     if (!e->alive() || e->tearingDown_ || !e->activeInHierarchy_) continue;
     for (size_t i = 0; i < e->behaviours_.size(); ++i) Wake(*e->behaviours_[i]);
