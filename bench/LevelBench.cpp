@@ -1,8 +1,9 @@
 // A whole level played headless by the autopilot through the pointer, from a
 // save on the busiest level with a strong convoy: the real scenes from the
 // shipped data, every frame's simulation timed. Reports the heap allocations
-// per frame of the run (which must stay at zero: every pool exists before the
-// first frame), the median simulation time of a frame of the busiest stage,
+// per frame of the run, through operator new and through the physics library's
+// own hook (both must stay at zero: every pool exists before the first frame),
+// those of the frame that ends the run apart (it writes the save file), the median simulation time of a frame of the busiest stage,
 // and how much faster than real time the level plays.
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,7 @@ void BM_BusiestLevel(benchmark::State& state) {
     return;
   }
   Screen::SetSize(450, 800);
+  CountPhysicsAllocations();
   for (auto _ : state) {
     Engine engine;
     if (ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources") != 0) {
@@ -61,19 +63,28 @@ void BM_BusiestLevel(benchmark::State& state) {
     std::map<int, std::vector<double>> stageFrames;  // microseconds, by stage
     std::map<int, size_t> stageSize;                 // enemies of each stage when it began
     double levelSeconds = 0.0, levelGameSeconds = 0.0;  // garage, run and result
-    uint64_t runAllocations = 0;
+    uint64_t runAllocations = 0, runPhysicsAllocations = 0;
+    uint64_t endAllocations = 0;  // the frame that ends the run: the save file is written, the level-end events sent
     int64_t runFrames = 0;
     for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
       pilot.BeforeStep(engine, input);
       const bool inRun = StandardAssets::SA::IsGame();
       const uint64_t allocs = AllocationCount();
+      const uint64_t physicsAllocs = PhysicsAllocationCount();
+      TraceAllocations(inRun);
       const auto begin = Clock::now();
       engine.Step(1.0f / 60.0f);
+      TraceAllocations(false);
       const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
       levelSeconds += seconds;
       levelGameSeconds += 1.0 / 60.0;
       if (!inRun) continue;
-      runAllocations += AllocationCount() - allocs;
+      if (StandardAssets::SA::IsGame()) {
+        runAllocations += AllocationCount() - allocs;
+        runPhysicsAllocations += PhysicsAllocationCount() - physicsAllocs;
+      } else {
+        endAllocations += AllocationCount() - allocs + PhysicsAllocationCount() - physicsAllocs;
+      }
       ++runFrames;
       if (const LevelManager* director = LevelManager::scr.get()) {
         const int stage = director->stageIndex;
@@ -96,6 +107,9 @@ void BM_BusiestLevel(benchmark::State& state) {
     state.counters["won"] = pilot.results().front().won ? 1 : 0;
     state.counters["run_frames"] = static_cast<double>(runFrames);
     state.counters["allocs_per_frame"] = static_cast<double>(runAllocations) / static_cast<double>(runFrames);
+    state.counters["physics_allocs_per_frame"] =
+        static_cast<double>(runPhysicsAllocations) / static_cast<double>(runFrames);
+    state.counters["allocs_ending_the_run"] = static_cast<double>(endAllocations);
     state.counters["busiest_stage"] = busiest;
     state.counters["busiest_stage_enemies"] = static_cast<double>(most);
     state.counters["busiest_frame_median_us"] = frames.empty() ? 0.0 : frames[frames.size() / 2];

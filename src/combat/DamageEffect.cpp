@@ -5,8 +5,12 @@
 #include "platform/effects/Emitter.h"
 
 void DamageEffect::Start() {
-  std::stable_sort(effectList.begin(), effectList.end(),
-                   [](const EffectSpecs& a, const EffectSpecs& b) { return a.percent > b.percent; });
+  // Highest threshold first, equal ones in their order. An insertion sort: a few
+  // stages, and unlike stable_sort it takes no buffer (an enemy of a later stage
+  // starts in the middle of a run).
+  for (size_t i = 1; i < effectList.size(); ++i)
+    for (size_t j = i; j > 0 && effectList[j - 1].percent < effectList[j].percent; --j)
+      std::swap(effectList[j - 1], effectList[j]);
 }
 
 const DamageEffect::EffectSpecs* DamageEffect::GetEffect(float percent) const {

@@ -14,7 +14,13 @@ namespace {
 EngineLocal<std::vector<Camera*>> enabledCameras;
 
 std::vector<Camera*>& Enabled() { return enabledCameras.value(); }
-std::vector<Camera*>& EnabledIn(const Behaviour& b) { return enabledCameras.in(b.entity().engine()); }
+// Made with room to spare (a few cameras), so that showing a pooled
+// entity in the middle of a run never grows it.
+std::vector<Camera*>& EnabledIn(const Behaviour& b) {
+  std::vector<Camera*>& list = enabledCameras.in(b.entity().engine());
+  if (list.capacity() == 0) list.reserve(8);
+  return list;
+}
 
 // Ascending depth, enable order among equals. An insertion sort: a handful of
 // cameras, and unlike a library stable sort it never allocates.

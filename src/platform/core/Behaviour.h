@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -26,7 +28,9 @@ class Node;
 //   OnDisable      when it is disabled or its entity leaves the active hierarchy,
 //                  and before OnDestroy.
 //   OnDestroy      once, when it or its entity is destroyed (only if it woke).
-// A disabled behaviour, or one on an inactive entity, gets no frame hooks.
+// A disabled behaviour, or one on an inactive entity, gets no frame hooks. The
+// loop visits, for each of FixedUpdate, Update and LateUpdate, only the
+// behaviours whose type declares it (see BehaviourHooks below), in attach order.
 class Behaviour : public Object {
  public:
   Behaviour() = default;
@@ -66,6 +70,15 @@ class Behaviour : public Object {
   friend class Engine;
   friend class Entity;
   friend class TriggerTracker;
+  template <class T>
+  friend struct BehaviourHooks;
+
+  // The frame hooks a behaviour's type declares. The loop keeps a list per hook
+  // and visits only the behaviours that have something to run in it.
+  enum class FrameHook : uint8_t { Fixed, Update, Late };
+  static constexpr int kFrameHooks = 3;
+  static constexpr uint8_t kEveryFrameHook = 0b111;
+  static constexpr uint8_t Bit(FrameHook h) { return static_cast<uint8_t>(1u << static_cast<unsigned>(h)); }
 
   Entity* entity_ = nullptr;
   bool enabled_ = true;
@@ -76,7 +89,40 @@ class Behaviour : public Object {
   bool destroyQueued_ = false;
   bool holdsSingleton_ = false;  // registered in a SceneSingleton
   size_t slot_ = 0;  // index in the engine's behaviour list
+  uint8_t frameHooks_ = kEveryFrameHook;  // set by Entity::Add from the type
+  size_t hookSlots_[kFrameHooks] = {};    // indices in the engine's per-hook lists
   std::vector<Subscription> subscriptions_;
+};
+
+// Which frame hooks T declares, itself or through a base class between it and
+// Behaviour. A type whose hooks cannot be seen from here (a final class, or
+// hooks declared private) counts as declaring all of them, which is always safe.
+template <class T>
+struct BehaviourHooks : T {
+  template <class M>
+  static constexpr bool Declared(M) {
+    return !std::is_same_v<M, void (Behaviour::*)()>;
+  }
+  static constexpr uint8_t Mask() {
+    using H = Behaviour::FrameHook;
+    uint8_t mask = 0;
+    if constexpr (requires { &BehaviourHooks::FixedUpdate; }) {
+      if (Declared(&BehaviourHooks::FixedUpdate)) mask |= Behaviour::Bit(H::Fixed);
+    } else {
+      mask |= Behaviour::Bit(H::Fixed);
+    }
+    if constexpr (requires { &BehaviourHooks::Update; }) {
+      if (Declared(&BehaviourHooks::Update)) mask |= Behaviour::Bit(H::Update);
+    } else {
+      mask |= Behaviour::Bit(H::Update);
+    }
+    if constexpr (requires { &BehaviourHooks::LateUpdate; }) {
+      if (Declared(&BehaviourHooks::LateUpdate)) mask |= Behaviour::Bit(H::Late);
+    } else {
+      mask |= Behaviour::Bit(H::Late);
+    }
+    return mask;
+  }
 };
 
 // Behaviour::Get needs the whole Entity; every user of a behaviour gets it.

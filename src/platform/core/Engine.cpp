@@ -41,6 +41,7 @@ Engine::Engine() : scenes_(*this) {
   older_ = newest_;
   newest_ = this;
   behaviours_.reserve(1024);
+  for (auto& list : hookLists_) list.reserve(1024);
   owned_.reserve(1024);
 }
 
@@ -156,6 +157,7 @@ void Engine::EndBuild() {
   std::vector<Entity*> born;
   born.swap(unborn_);
   for (Entity* e : born) e->born_ = true;
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Built(born);
   for (Entity* e : born) {
     if (!e->alive() || e->tearingDown_ || !e->activeInHierarchy_) continue;
     for (size_t i = 0; i < e->behaviours_.size(); ++i) Wake(*e->behaviours_[i]);
@@ -188,6 +190,11 @@ Entity* Engine::Find(std::string_view name, bool includeInactive) const {
 void Engine::RegisterBehaviour(Behaviour& b) {
   b.slot_ = behaviours_.size();
   behaviours_.push_back(&b);
+  for (int h = 0; h < Behaviour::kFrameHooks; ++h) {
+    if ((b.frameHooks_ & (1u << h)) == 0) continue;
+    b.hookSlots_[h] = hookLists_[h].size();
+    hookLists_[h].push_back(&b);
+  }
 }
 
 void Engine::Wake(Behaviour& b) {
@@ -283,6 +290,10 @@ void Engine::Retire(Behaviour& b) {
   b.subscriptions_.clear();
   if (b.holdsSingleton_) ReleaseSingletons(b);
   if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) behaviours_[b.slot_] = nullptr;
+  for (int h = 0; h < Behaviour::kFrameHooks; ++h) {
+    std::vector<Behaviour*>& list = hookLists_[h];
+    if (b.hookSlots_[h] < list.size() && list[b.hookSlots_[h]] == &b) list[b.hookSlots_[h]] = nullptr;
+  }
   if (b.startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
   b.Expire();
   needsSweep_ = true;
@@ -359,6 +370,11 @@ void Engine::SweepDestroyed() {
   needsSweep_ = false;
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+  for (int h = 0; h < Behaviour::kFrameHooks; ++h) {
+    std::vector<Behaviour*>& list = hookLists_[h];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->hookSlots_[h] = i;
+  }
   std::erase(owned_, nullptr);
   for (size_t i = 0; i < owned_.size(); ++i) owned_[i]->slot_ = i;
 }
@@ -402,7 +418,7 @@ void Engine::Step(float unscaledDeltaSeconds) {
     clock_.fixedTime += fixed;
     clock_.inFixedStep = true;
     RunPendingStarts();
-    ForEachRunning(behaviours_, [](Behaviour& b) {
+    ForEachRunning(hookLists_[static_cast<int>(Behaviour::FrameHook::Fixed)], [](Behaviour& b) {
       if (b.live_ && b.started_) b.FixedUpdate();
     });
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FixedStep(clock_.fixedDeltaTime);
@@ -414,13 +430,13 @@ void Engine::Step(float unscaledDeltaSeconds) {
 
   // 4. Update and routines
   RunPendingStarts();
-  ForEachRunning(behaviours_, [](Behaviour& b) {
+  ForEachRunning(hookLists_[static_cast<int>(Behaviour::FrameHook::Update)], [](Behaviour& b) {
     if (b.live_ && b.started_) b.Update();
   });
   routines_.ResumeReady(clock_.frameCount, clock_.time, clock_.unscaledTime);
 
   // 5. LateUpdate, drawing, destroys
-  ForEachRunning(behaviours_, [](Behaviour& b) {
+  ForEachRunning(hookLists_[static_cast<int>(Behaviour::FrameHook::Late)], [](Behaviour& b) {
     if (b.live_ && b.started_) b.LateUpdate();
   });
   for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->FrameEnd();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/EngineLocal.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
@@ -179,6 +180,9 @@ class Engine {
   std::vector<std::unique_ptr<Behaviour>> behaviourGraveyard_;
   // Every behaviour in attach order; destroyed slots become null until the sweep.
   std::vector<Behaviour*> behaviours_;
+  // The same order, per frame hook, holding only the behaviours whose type
+  // declares that hook: a frame visits what has something to run.
+  std::vector<Behaviour*> hookLists_[Behaviour::kFrameHooks];
   std::vector<Behaviour*> pendingStart_;
   std::vector<Entity*> pendingDestroy_;
   std::vector<Behaviour*> pendingBehaviourDestroy_;

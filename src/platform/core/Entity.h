@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -41,6 +42,7 @@ class Entity final : public Object {
   template <class T, class... A>
   T& Add(A&&... args) {
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    if constexpr (!std::is_final_v<T>) static_cast<Behaviour&>(*owned).frameHooks_ = BehaviourHooks<T>::Mask();
     T& ref = *owned;
     Attach(std::move(owned));
     return ref;

@@ -60,7 +60,13 @@ namespace {
 // The enabled emitters of each engine.
 EngineLocal<std::vector<Emitter*>> enabledEmitters;
 
-std::vector<Emitter*>& EnabledIn(const Behaviour& b) { return enabledEmitters.in(b.entity().engine()); }
+// Made with room to spare (a level plays about 90 at once), so that showing a pooled
+// entity in the middle of a run never grows it.
+std::vector<Emitter*>& EnabledIn(const Behaviour& b) {
+  std::vector<Emitter*>& list = enabledEmitters.in(b.entity().engine());
+  if (list.capacity() == 0) list.reserve(256);
+  return list;
+}
 
 }  // namespace
 

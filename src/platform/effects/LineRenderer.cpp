@@ -17,7 +17,13 @@ namespace {
 // The enabled lines of each engine.
 EngineLocal<std::vector<LineRenderer*>> enabledLines;
 
-std::vector<LineRenderer*>& EnabledIn(const Behaviour& b) { return enabledLines.in(b.entity().engine()); }
+// Made with room to spare (a few beams at once), so that showing a pooled
+// entity in the middle of a run never grows it.
+std::vector<LineRenderer*>& EnabledIn(const Behaviour& b) {
+  std::vector<LineRenderer*>& list = enabledLines.in(b.entity().engine());
+  if (list.capacity() == 0) list.reserve(32);
+  return list;
+}
 
 }  // namespace
 

@@ -50,7 +50,12 @@ Collider::Collider(Capsule capsule, bool isTrigger) : Collider() {
   isTrigger_ = isTrigger;
 }
 
-Collider::~Collider() = default;
+// One that never woke hears no OnDestroy: its record (made when its tree was
+// built) goes back to the world here.
+Collider::~Collider() {
+  if (proxy_ == nullptr) return;
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->ReleaseCollider(*this);
+}
 
 Collider& Collider::SetBox(Vec3 center, Vec3 size) {
   shape_ = Shape::Box;

@@ -89,6 +89,6 @@ class Collider : public Behaviour {
   Axis axis_ = Axis::Y;
   bool isTrigger_ = false;
   uint32_t serial_;
-  ColliderProxy* proxy_ = nullptr;  // the world's record, from first enable to destruction
+  ColliderProxy* proxy_ = nullptr;  // the world's record, from its tree's build (or first enable) to destruction
   PhysicsBody* attachedBody_ = nullptr;  // kept by the world
 };

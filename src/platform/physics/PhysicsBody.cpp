@@ -10,7 +10,12 @@ PhysicsBody::PhysicsBody(float mass, bool isKinematic) : mass_(mass > 0.0f ? mas
   if (!(mass > 0.0f)) Log::Warning("PhysicsBody: mass must be positive; using 1");
 }
 
-PhysicsBody::~PhysicsBody() = default;
+// One that never woke hears no OnDestroy: its record (made when its tree was
+// built) goes back to the world here.
+PhysicsBody::~PhysicsBody() {
+  if (proxy_ == nullptr) return;
+  if (PhysicsWorld* world = PhysicsWorld::Of(entity().engine())) world->ReleaseBody(*this);
+}
 
 Vec3 PhysicsBody::position() const { return node().position(); }
 void PhysicsBody::SetPosition(Vec3 position) { node().SetPosition(position); }

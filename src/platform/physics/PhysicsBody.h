@@ -78,5 +78,5 @@ class PhysicsBody : public Behaviour {
   bool useGravity_ = true;
   Vec3 velocity_;         // kept while the body is out of the simulation
   Vec3 angularVelocity_;
-  BodyProxy* proxy_ = nullptr;  // the world's record, from first enable to destruction
+  BodyProxy* proxy_ = nullptr;  // the world's record, from its tree's build (or first enable) to destruction
 };

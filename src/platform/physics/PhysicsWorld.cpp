@@ -120,8 +120,8 @@ class ShapeSlot {
 
 struct BodyProxy;
 
-// The world's record of one collider, made at its first enable and kept (then
-// reused by another collider) after it is destroyed.
+// The world's record of one collider, made when its tree is built (or at its
+// first enable) and kept (then reused by another collider) after it is destroyed.
 struct ColliderProxy {
   Collider* collider = nullptr;
   const Entity* entity = nullptr;  // the collider's, for the filters
@@ -139,7 +139,7 @@ struct ColliderProxy {
   bool pendingFixed = false;
 };
 
-// The world's record of one body, made at its first enable.
+// The world's record of one body, made when its tree is built (or at its first enable).
 struct BodyProxy {
   PhysicsBody* owner = nullptr;
   btCompoundShape compound{false, 2};
@@ -306,6 +306,7 @@ struct PhysicsWorld::Impl {
   TriggerTracker triggers;
   std::vector<Collider*> overlaps;    // the last OverlapSphere's result
   std::vector<Collider*> siblings;    // scratch: colliders of one entity
+  std::vector<PhysicsBody*> bodyScratch;  // scratch: bodies of one entity
   uint32_t stamp = 0;
 
   Impl() {
@@ -322,6 +323,7 @@ struct PhysicsWorld::Impl {
     pendingFixed.reserve(128);
     overlaps.reserve(256);
     siblings.reserve(8);
+    bodyScratch.reserve(4);
   }
 
   // ---- records ----
@@ -520,10 +522,29 @@ struct PhysicsWorld::Impl {
     --bodiesInSimulation;
   }
 
+  // The shape a body collides with: its one collider's primitive itself when
+  // that sits at the body's origin (nearly every body), else the compound of
+  // its colliders. A pair of plain primitives is tested directly; a pair with a
+  // compound keeps per-pair child records that Bullet allocates each time two
+  // bodies start to touch. The compound always holds the colliders, and gives
+  // the mass properties either way.
+  static btCollisionShape* CollisionShapeOf(BodyProxy& b) {
+    if (b.colliders.size() == 1) {
+      const ColliderProxy& only = *b.colliders.front();
+      if (only.offset.x == 0.0f && only.offset.y == 0.0f && only.offset.z == 0.0f) return only.shape.get();
+    }
+    return &b.compound;
+  }
+
   // Brings a live body's simulation state in line with its colliders and settings.
   void Refresh(BodyProxy& b) {
     bool wanted = b.live && !b.colliders.empty();
-    if (b.inSimulation && (!wanted || b.kinematicInSimulation != b.owner->isKinematic())) RemoveRigid(b);
+    btCollisionShape* shape = CollisionShapeOf(b);
+    const bool shapeChanged = b.rigid.getCollisionShape() != shape;
+    // A body changes shape out of the world: Bullet keeps per-pair state made for the old one.
+    if (b.inSimulation && (!wanted || shapeChanged || b.kinematicInSimulation != b.owner->isKinematic()))
+      RemoveRigid(b);
+    if (shapeChanged) b.rigid.setCollisionShape(shape);
     ApplyMass(b);
     if (wanted && !b.inSimulation) {
       InsertRigid(b, b.owner->node());
@@ -669,6 +690,37 @@ void PhysicsWorld::SetGround(bool enabled, float height) {
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->liveColliders.size()); }
 
+void PhysicsWorld::Built(std::span<Entity* const> entities) {
+  // Every collider and body gets its record now, the hidden ones too: a pooled
+  // obstacle's fragments or a later stage's enemies first show in the middle of
+  // a run, and must not allocate then. The live lists get room for all of them.
+  Impl& w = *impl_;
+  for (Entity* e : entities) {
+    if (!e->alive()) continue;
+    w.siblings.clear();
+    e->GetAll<Collider>(w.siblings);
+    for (Collider* c : w.siblings)
+      if (c->proxy_ == nullptr) {
+        ColliderProxy& p = w.NewCollider();
+        p.collider = c;
+        c->proxy_ = &p;
+      }
+    w.bodyScratch.clear();
+    e->GetAll<PhysicsBody>(w.bodyScratch);
+    for (PhysicsBody* b : w.bodyScratch)
+      if (b->proxy_ == nullptr) {
+        BodyProxy& r = w.NewBody();
+        r.owner = b;
+        b->proxy_ = &r;
+      }
+  }
+  const size_t colliders = w.colliderRecords.size();
+  w.liveColliders.reserve(colliders);
+  w.liveTriggers.reserve(colliders);
+  w.pendingFixed.reserve(colliders);
+  w.liveBodies.reserve(w.bodyRecords.size());
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
   w.FlushFixed();
@@ -775,6 +827,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
     w.Detach(p);
     if (entityStays && p.live) w.QueueFixed(p);
   }
+  b.rigid.setCollisionShape(&b.compound);  // not a collider's primitive, which may go away meanwhile
 }
 
 void PhysicsWorld::ReleaseBody(PhysicsBody& body) {

@@ -53,6 +53,9 @@ class PhysicsWorld final : public Subsystem {
   static PhysicsWorld* current();
 
   void Attached(Engine& engine) override;
+  // Makes the world's record of every collider and body of a new tree, hidden
+  // or not, so that showing them later allocates nothing.
+  void Built(std::span<Entity* const> entities) override;
   void FixedStep(float dt) override;
 
   // Gravity for bodies that use it; (0, -9.81, 0) by default.

@@ -12,7 +12,13 @@ namespace {
 // The enabled renderers of each engine.
 EngineLocal<std::vector<MeshRenderer*>> enabledRenderers;
 
-std::vector<MeshRenderer*>& EnabledIn(const Behaviour& b) { return enabledRenderers.in(b.entity().engine()); }
+// Made with room to spare (a level shows about 400 at once), so that showing a pooled
+// entity in the middle of a run never grows it.
+std::vector<MeshRenderer*>& EnabledIn(const Behaviour& b) {
+  std::vector<MeshRenderer*>& list = enabledRenderers.in(b.entity().engine());
+  if (list.capacity() == 0) list.reserve(1024);
+  return list;
+}
 
 }  // namespace
 

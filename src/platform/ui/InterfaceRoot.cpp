@@ -26,7 +26,13 @@ namespace {
 EngineLocal<std::vector<InterfaceRoot*>> enabledRoots;
 
 std::vector<InterfaceRoot*>& Enabled() { return enabledRoots.value(); }
-std::vector<InterfaceRoot*>& EnabledIn(const Behaviour& b) { return enabledRoots.in(b.entity().engine()); }
+// Made with room to spare (a level shows about 20 at once), so that showing a pooled
+// entity in the middle of a run never grows it.
+std::vector<InterfaceRoot*>& EnabledIn(const Behaviour& b) {
+  std::vector<InterfaceRoot*>& list = enabledRoots.in(b.entity().engine());
+  if (list.capacity() == 0) list.reserve(64);
+  return list;
+}
 
 // Stable and allocation-free; the list is short and nearly always sorted.
 void SortBySortOrder(std::vector<InterfaceRoot*>& list) {

@@ -19,7 +19,11 @@ class TextLabel : public UiGraphic {
     LowerLeft, LowerCenter, LowerRight,
   };
 
-  TextLabel() : UiGraphic(Kind::Text) {}
+  // Made with room for kReservedLength characters, so that setting a longer
+  // word than the string's own inline buffer holds ("FIGHT WITH BOSS!") in the
+  // middle of a run does not allocate.
+  TextLabel() : UiGraphic(Kind::Text) { text_.reserve(kReservedLength); }
+  static constexpr size_t kReservedLength = 31;
 
   const std::string& text() const { return text_; }
   void SetText(std::string_view text);

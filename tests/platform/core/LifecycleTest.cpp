@@ -30,7 +30,65 @@ class Hooked : public Behaviour {
   }
 };
 
+// Frame hooks declared in every way a game type may declare them: the loop
+// visits only types that declare a hook, so each must still be heard.
+class NotesFrames : public Behaviour {
+ public:
+  explicit NotesFrames(Journal& journal) : journal_(journal) {}
+
+ protected:
+  void Note(const char* what) { journal_.push_back(what); }
+
+ private:
+  Journal& journal_;
+};
+class OwnUpdate : public NotesFrames {
+ public:
+  using NotesFrames::NotesFrames;
+
+ protected:
+  void Update() override { Note("own.Update"); }
+};
+class InheritedUpdate : public OwnUpdate {  // declares nothing itself
+ public:
+  using OwnUpdate::OwnUpdate;
+};
+class PrivateHooks : public NotesFrames {
+ public:
+  using NotesFrames::NotesFrames;
+
+ private:
+  void FixedUpdate() override { Note("private.FixedUpdate"); }
+  void LateUpdate() override { Note("private.LateUpdate"); }
+};
+class FinalHooks final : public NotesFrames {
+ public:
+  using NotesFrames::NotesFrames;
+
+ protected:
+  void Update() override { Note("final.Update"); }
+};
+class PublicHook : public NotesFrames {
+ public:
+  using NotesFrames::NotesFrames;
+  void LateUpdate() override { Note("public.LateUpdate"); }
+};
+
 }  // namespace
+
+TEST(Lifecycle, EveryDeclaredFrameHookIsHeardHoweverItIsDeclared) {
+  Journal j;
+  Engine engine;
+  Entity& e = engine.CreateEntity("hooks");
+  e.Add<OwnUpdate>(j);
+  e.Add<InheritedUpdate>(j);
+  e.Add<PrivateHooks>(j);
+  e.Add<FinalHooks>(j);
+  e.Add<PublicHook>(j);
+  engine.Step(0.02f);  // one fixed step, then the frame
+  EXPECT_EQ(j, (Journal{"private.FixedUpdate", "own.Update", "own.Update", "final.Update", "private.LateUpdate",
+                        "public.LateUpdate"}));
+}
 
 TEST(Lifecycle, HooksOfOneFrameRunInOrder) {
   Journal j;  // outlives the engine, whose shutdown still notes hooks into it

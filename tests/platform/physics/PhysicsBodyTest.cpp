@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
@@ -179,4 +180,78 @@ TEST_F(Bodies, ScalingABodysNodeResizesItsShape) {
   EXPECT_NEAR(hit.point.y, e.node().position().y + 2.0f, 1e-3f);
   Run(1.0f);
   EXPECT_NEAR(e.node().position().y, 0.0f, 0.02f);
+}
+
+// A body collides with its one centred collider's primitive itself, and with a
+// compound once it has more colliders or an off-centre one: every mix must
+// stack, also across a switch from one kind to the other while it is live.
+TEST_F(Bodies, BodiesStackWhateverTheirShapeIsMadeOf) {
+  struct Case {
+    const char* what;
+    Collider::Box lower, upper;  // unit cubes, centred or with the node at their bottom face
+    bool secondColliderComesAndGoes;  // on the upper body, while it rests on the lower one
+    float upperRestY;
+  };
+  const Case cases[] = {
+      {"centred on centred", {}, {}, false, 1.5f},
+      {"centred on off-centre", {{0, 0.5f, 0}, {1, 1, 1}}, {}, false, 1.5f},
+      {"off-centre on centred", {}, {{0, 0.5f, 0}, {1, 1, 1}}, false, 1.0f},
+      {"centred, a compound for a while, centred again", {}, {}, true, 1.5f},
+  };
+  for (const Case& c : cases) {
+    Entity& lower = engine.CreateEntity("lower");
+    lower.node().SetPosition({0, 0.5f - c.lower.center.y, 0});
+    lower.Add<Collider>(c.lower);
+    lower.Add<PhysicsBody>();
+    Entity& upper = engine.CreateEntity("upper");
+    upper.node().SetPosition({0, 3.0f, 0});
+    upper.Add<Collider>(c.upper);
+    upper.Add<PhysicsBody>();
+    Run(2.0f);
+    if (c.secondColliderComesAndGoes) {
+      Collider& extra = upper.Add<Collider>(Collider::Sphere{{0, 0, 0}, 0.2f});
+      Run(0.5f);
+      EXPECT_NEAR(upper.node().position().y, c.upperRestY, 0.04f) << c.what << ", as a compound";
+      engine.DestroyImmediate(extra);
+    }
+    Run(1.0f);
+    EXPECT_NEAR(lower.node().position().y, 0.5f - c.lower.center.y, 0.03f) << c.what;
+    EXPECT_NEAR(upper.node().position().y, c.upperRestY, 0.04f) << c.what;
+    EXPECT_NEAR(upper.node().position().x, 0.0f, 0.05f) << c.what;
+    engine.DestroyImmediate(lower);
+    engine.DestroyImmediate(upper);
+  }
+}
+
+// A template's hidden colliders and bodies get their world records when it is
+// built: shown later they take the shape their fields have by then, and one
+// destroyed without ever being shown gives its record back for the next.
+TEST_F(Bodies, HiddenPartsOfATemplateShowWithTheirShapeOrGoAwayUnseen) {
+  Template crate{"crate", [&](Entity& root) {
+                   Entity& loose = engine.CreateEntity("loose", &root.node());
+                   loose.SetActive(false);
+                   loose.node().SetLocalPosition({0, 2, 0});
+                   loose.Add<Collider>().SetBox({}, {2, 2, 2});
+                   loose.Add<PhysicsBody>();
+                 }};
+  Entity& first = engine.Instantiate(crate);
+  Entity& unseen = engine.Instantiate(crate);
+  engine.Step(0.02f);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, LayerBits::All(), hit)) << "hidden: out of the world";
+  engine.Destroy(unseen);
+  engine.Step(0.02f);
+
+  Entity& loose = *first.FindChild("loose");
+  loose.SetActive(true);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20, LayerBits::All(), hit));
+  EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
+  Run(2.0f);
+  EXPECT_NEAR(loose.node().position().y, 1.0f, 0.03f) << "falls and rests on the ground";
+
+  Entity& again = engine.Instantiate(crate);
+  again.node().SetPosition({5, 0, 0});
+  again.FindChild("loose")->SetActive(true);
+  ASSERT_TRUE(Physics::Raycast({5, 10, 0}, {0, -1, 0}, 20, LayerBits::All(), hit));
+  EXPECT_EQ(&hit.collider->entity(), again.FindChild("loose"));
 }
