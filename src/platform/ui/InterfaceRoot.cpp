@@ -241,14 +241,14 @@ void InterfaceRoot::Layout() {
   // Hidden elements are laid out too, so that their nodes are where they will
   // show (a coin flight starts from an icon of a panel that is opening).
   Resolve(slots_[0], nullptr);
-  slots_[0].shown = true;
-  bool targets = Usable(slots_[0].graphic) && slots_[0].graphic->pointerTarget;
+  slots_[0].drawn = Usable(slots_[0].graphic);
+  bool targets = slots_[0].drawn && slots_[0].graphic->pointerTarget;
   for (size_t i = 1; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (s.nested) continue;
     Resolve(s, &slots_[static_cast<size_t>(s.parent)]);
-    s.shown = s.node->entity().activeInHierarchy();
-    targets = targets || (s.shown && Usable(s.graphic) && s.graphic->pointerTarget);
+    s.drawn = s.node->entity().activeInHierarchy() && Usable(s.graphic);
+    targets = targets || (s.drawn && s.graphic->pointerTarget);
   }
   // What the pointer can hit is built now, as the frame's input sees it.
   if (targets)
@@ -258,8 +258,13 @@ void InterfaceRoot::Layout() {
 }
 
 const std::vector<InterfaceRoot::DrawItem>& InterfaceRoot::items() const {
-  if (itemsPending_) EmitAll();
+  if (itemsPending_) BuildPendingItems();
   return items_;
+}
+
+void InterfaceRoot::BuildPendingItems() const {
+  if (builtVersion_ != structureVersion_ || !StructureMatches()) const_cast<InterfaceRoot*>(this)->Layout();
+  if (itemsPending_) EmitAll();
 }
 
 void InterfaceRoot::EmitAll() const {
@@ -267,7 +272,7 @@ void InterfaceRoot::EmitAll() const {
   const bool overlay = DrawsAsOverlay();
   const Camera* cam = overlay ? nullptr : eventCamera();
   for (const Slot& s : slots_)
-    if (!s.nested && s.shown) Emit(s, cam, overlay);
+    if (!s.nested && s.drawn) Emit(s, cam, overlay);
 }
 
 void InterfaceRoot::Emit(const Slot& slot, const Camera* cam, bool overlay) const {
@@ -367,9 +372,12 @@ bool InterfaceRoot::Raycast(Vec2 screen, Hit& hit) const {
   // target since then still counts, as it would have in built items.
   if (itemsPending_) {
     bool targets = false;
-    for (const Slot& s : slots_) targets = targets || (!s.nested && s.shown && Usable(s.graphic) && s.graphic->pointerTarget);
+    if (builtVersion_ == structureVersion_ && StructureMatches())
+      for (const Slot& s : slots_) targets = targets || (!s.nested && s.drawn && s.graphic->pointerTarget);
+    else
+      targets = true;  // elements came or went: look again
     if (!targets) return false;
-    EmitAll();
+    BuildPendingItems();
   }
   if (items_.empty()) return false;
   bool overlay = DrawsAsOverlay();

@@ -157,7 +157,7 @@ class InterfaceRoot : public Behaviour {
     UiOutline* outline = nullptr;
     bool nested = false;  // a root of its own: kept only to recognise the structure
     // Resolved this frame.
-    bool shown = false;  // active in the hierarchy at the layout
+    bool drawn = false;  // shown with a usable graphic at the layout
     Rect local;
     float alpha = 1.0f;
     bool blocks = true;
@@ -174,6 +174,9 @@ class InterfaceRoot : public Behaviour {
   void Collect(Node& node, int parent);
   // Builds items() from the slots as the last layout resolved them.
   void EmitAll() const;
+  // The items a layout left to be built: built now, or, when elements have come
+  // or gone since that layout (its slots may name them), laid out afresh.
+  void BuildPendingItems() const;
   void Emit(const Slot& slot, const Camera* camera, bool overlay) const;
 
   static uint64_t structureVersion_;
