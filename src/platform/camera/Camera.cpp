@@ -57,25 +57,21 @@ float Camera::aspect() const {
   return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-  Vec3 local = node().rotation().inverse() * (world - node().position());
-  float halfH, halfW;
-  if (orthographic) {
-    halfH = orthographicSize;
-    halfW = halfH * aspect();
-    return {local.x / halfW * 0.5f + 0.5f, local.y / halfH * 0.5f + 0.5f, local.z};
-  }
-  float t = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
-  halfH = local.z * t;
-  halfW = halfH * aspect();
-  if (std::fabs(halfH) < 1e-12f) return {0.5f, 0.5f, local.z};
-  return {local.x / halfW * 0.5f + 0.5f, local.y / halfH * 0.5f + 0.5f, local.z};
+Camera::Projection Camera::projection() const {
+  Projection p;
+  p.eye = node().position();
+  p.toLocal = node().rotation().inverse();
+  p.orthographic = orthographic;
+  p.halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  p.aspect = aspect();
+  p.screenWidth = static_cast<float>(Screen::width());
+  p.screenHeight = static_cast<float>(Screen::height());
+  return p;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  Vec3 v = WorldToViewportPoint(world);
-  return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
-}
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return projection().ToViewport(world); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return projection().ToScreen(world); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   float vx = screen.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/LayerBits.h"
+#include "platform/math/Quat.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
@@ -41,6 +42,35 @@ class Camera : public Behaviour {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 WorldToViewportPoint(Vec3 world) const;
   Ray ScreenPointToRay(Vec2 screen) const;
+
+  // The camera's world-to-screen mapping as it stands now, taken once for many
+  // points in a row (an interface's corners): the same answers as
+  // WorldToScreenPoint and WorldToViewportPoint without their set-up per point.
+  struct Projection {
+    Vec3 eye;
+    Quat toLocal;  // the inverse of the camera's rotation
+    bool orthographic = false;
+    float halfHeight = 1.0f;  // orthographic: in world units; perspective: per unit of distance
+    float aspect = 1.0f;
+    float screenWidth = 0.0f, screenHeight = 0.0f;
+
+    Vec3 ToViewport(Vec3 world) const {
+      const Vec3 local = toLocal * (world - eye);
+      if (orthographic) {
+        const float halfW = halfHeight * aspect;
+        return {local.x / halfW * 0.5f + 0.5f, local.y / halfHeight * 0.5f + 0.5f, local.z};
+      }
+      const float halfH = local.z * halfHeight;
+      const float halfW = halfH * aspect;
+      if (halfH < 1e-12f && halfH > -1e-12f) return {0.5f, 0.5f, local.z};
+      return {local.x / halfW * 0.5f + 0.5f, local.y / halfH * 0.5f + 0.5f, local.z};
+    }
+    Vec3 ToScreen(Vec3 world) const {
+      const Vec3 v = ToViewport(world);
+      return {v.x * screenWidth, v.y * screenHeight, v.z};
+    }
+  };
+  Projection projection() const;
 
   // The current engine's first enabled camera marked main, else its first enabled
   // one; nullptr when none.

@@ -732,8 +732,11 @@ void PhysicsWorld::FixedStep(float dt) {
     w.WriteBack();
     w.SyncColliders();  // the colliders of bodies that moved
   }
-  // Keeps the query broadphase's trees balanced, as a stepped world would.
-  w.queryBroadphase.calculateOverlappingPairs(&w.queryDispatcher);
+  // Keeps the query broadphase's tree balanced, as a stepped world would. Not
+  // its pair search: there are no pairs to find, and it would move resting
+  // colliders to a second tree and back again when they next move, which
+  // allocates a tree node each time.
+  w.queryBroadphase.m_sets[0].optimizeIncremental(1);
   w.FindTriggerPairs();
   w.triggers.DispatchEnters();
 }

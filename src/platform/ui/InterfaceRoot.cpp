@@ -73,6 +73,7 @@ void InterfaceRoot::Start() { Layout(); }
 void InterfaceRoot::OnDisable() {
   std::erase(EnabledIn(*this), this);
   items_.clear();
+  itemsPending_ = false;
 }
 
 const std::vector<InterfaceRoot*>& InterfaceRoot::roots() {
@@ -232,6 +233,7 @@ void InterfaceRoot::Resolve(Slot& slot, const Slot* parent) {
 
 void InterfaceRoot::Layout() {
   items_.clear();
+  itemsPending_ = false;
   if (!isActiveAndEnabled()) return;
   if (!built_ || builtVersion_ != structureVersion_ || !StructureMatches()) Rebuild();
   PlaceRootNode(scaleFactor());
@@ -239,16 +241,41 @@ void InterfaceRoot::Layout() {
   // Hidden elements are laid out too, so that their nodes are where they will
   // show (a coin flight starts from an icon of a panel that is opening).
   Resolve(slots_[0], nullptr);
-  Emit(slots_[0]);
+  slots_[0].drawn = Usable(slots_[0].graphic);
+  bool targets = slots_[0].drawn && slots_[0].graphic->pointerTarget;
   for (size_t i = 1; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (s.nested) continue;
     Resolve(s, &slots_[static_cast<size_t>(s.parent)]);
-    if (s.node->entity().activeInHierarchy()) Emit(s);
+    s.drawn = s.node->entity().activeInHierarchy() && Usable(s.graphic);
+    targets = targets || (s.drawn && s.graphic->pointerTarget);
   }
+  // What the pointer can hit is built now, as the frame's input sees it.
+  if (targets)
+    EmitAll();
+  else
+    itemsPending_ = true;
 }
 
-void InterfaceRoot::Emit(const Slot& slot) {
+const std::vector<InterfaceRoot::DrawItem>& InterfaceRoot::items() const {
+  if (itemsPending_) BuildPendingItems();
+  return items_;
+}
+
+void InterfaceRoot::BuildPendingItems() const {
+  if (builtVersion_ != structureVersion_ || !StructureMatches()) const_cast<InterfaceRoot*>(this)->Layout();
+  if (itemsPending_) EmitAll();
+}
+
+void InterfaceRoot::EmitAll() const {
+  itemsPending_ = false;
+  const bool overlay = DrawsAsOverlay();
+  const Camera* cam = overlay ? nullptr : eventCamera();
+  for (const Slot& s : slots_)
+    if (!s.nested && s.drawn) Emit(s, cam, overlay);
+}
+
+void InterfaceRoot::Emit(const Slot& slot, const Camera* cam, bool overlay) const {
   UiGraphic* g = slot.graphic;
   if (!Usable(g)) return;
   if (g->kind() == UiGraphic::Kind::Text) {
@@ -278,17 +305,17 @@ void InterfaceRoot::Emit(const Slot& slot) {
   // Corners on screen: as they are under an overlay, else through the camera.
   Vec2 screen[4];
   bool onScreen = true;
-  const Camera* cam = DrawsAsOverlay() ? nullptr : eventCamera();
-  for (int k = 0; k < 4; ++k) {
-    if (DrawsAsOverlay()) {
-      screen[k] = {it.corners[k].x, it.corners[k].y};
-    } else if (cam != nullptr) {
-      Vec3 p = cam->WorldToScreenPoint(it.corners[k]);
+  if (overlay) {
+    for (int k = 0; k < 4; ++k) screen[k] = {it.corners[k].x, it.corners[k].y};
+  } else if (cam != nullptr) {
+    const Camera::Projection projection = cam->projection();
+    for (int k = 0; k < 4; ++k) {
+      Vec3 p = projection.ToScreen(it.corners[k]);
       onScreen = onScreen && p.z > 0.0f;
       screen[k] = {p.x, p.y};
-    } else {
-      onScreen = false;
     }
+  } else {
+    onScreen = false;
   }
   if (onScreen) {
     float x0 = screen[0].x, x1 = screen[0].x, y0 = screen[0].y, y1 = screen[0].y;
@@ -341,6 +368,17 @@ bool HitItem(const InterfaceRoot::DrawItem& it, const Ray& ray, bool overlay, Ve
 }  // namespace
 
 bool InterfaceRoot::Raycast(Vec2 screen, Hit& hit) const {
+  // An interface built lazily held no pointer target at its layout; one made a
+  // target since then still counts, as it would have in built items.
+  if (itemsPending_) {
+    bool targets = false;
+    if (builtVersion_ == structureVersion_ && StructureMatches())
+      for (const Slot& s : slots_) targets = targets || (!s.nested && s.drawn && s.graphic->pointerTarget);
+    else
+      targets = true;  // elements came or went: look again
+    if (!targets) return false;
+    BuildPendingItems();
+  }
   if (items_.empty()) return false;
   bool overlay = DrawsAsOverlay();
   const Camera* cam = overlay ? nullptr : eventCamera();

@@ -118,9 +118,11 @@ class InterfaceRoot : public Behaviour {
   // Resolves every rectangle of this interface (hidden ones too), places the
   // root's node for the screen modes and rebuilds items(). Also run by the
   // root's own Start, so that Start hooks of behaviours woken after it see
-  // laid-out nodes.
+  // laid-out nodes. An interface with no pointer target shown (a health bar,
+  // the floating numbers) builds its items only when they are first asked
+  // for after the layout: a headless run never draws them.
   void Layout();
-  const std::vector<DrawItem>& items() const { return items_; }
+  const std::vector<DrawItem>& items() const;
   // The topmost item of this root under the screen point that is a pointer target.
   bool Raycast(Vec2 screen, Hit& hit) const;
 
@@ -155,6 +157,7 @@ class InterfaceRoot : public Behaviour {
     UiOutline* outline = nullptr;
     bool nested = false;  // a root of its own: kept only to recognise the structure
     // Resolved this frame.
+    bool drawn = false;  // shown with a usable graphic at the layout
     Rect local;
     float alpha = 1.0f;
     bool blocks = true;
@@ -169,12 +172,18 @@ class InterfaceRoot : public Behaviour {
   bool Matches(const Node& node, int parent, size_t& index) const;
   void Rebuild();
   void Collect(Node& node, int parent);
-  void Emit(const Slot& slot);
+  // Builds items() from the slots as the last layout resolved them.
+  void EmitAll() const;
+  // The items a layout left to be built: built now, or, when elements have come
+  // or gone since that layout (its slots may name them), laid out afresh.
+  void BuildPendingItems() const;
+  void Emit(const Slot& slot, const Camera* camera, bool overlay) const;
 
   static uint64_t structureVersion_;
 
   std::vector<Slot> slots_;
-  std::vector<DrawItem> items_;
+  mutable std::vector<DrawItem> items_;
+  mutable bool itemsPending_ = false;  // laid out, items not built yet
   uint64_t builtVersion_ = 0;
   bool built_ = false;
   InterfaceScaler* scaler_ = nullptr;

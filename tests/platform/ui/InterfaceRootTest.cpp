@@ -193,3 +193,36 @@ TEST(InterfaceRoot, CameraRootFillsTheViewAtItsPlaneDistance) {
   EXPECT_EQ(root.node().position(), (Vec3{360, 640, 0}));
   EXPECT_EQ(root.eventCamera(), nullptr);
 }
+
+// Health bars and floating numbers hold no pointer target: their items are
+// built only when asked for, from that layout; the pointer still finds what
+// was made a target after it, and elements that went away meanwhile are gone.
+TEST(InterfaceRoot, AnInterfaceWithoutPointerTargetsBuildsItsItemsWhenAskedFor) {
+  Screen::SetSize(720, 1280);
+  Engine engine;
+  InterfaceRoot& root = OverlayRoot(engine, "numbers");
+  Entity& near = Square(engine, root.node(), "near", {100, 100}, 50);
+  Entity& far = Square(engine, root.node(), "far", {600, 1000}, 50);
+  Entity& hidden = Square(engine, root.node(), "hidden", {300, 300}, 50);
+  for (Entity* e : {&near, &far, &hidden}) e->Get<UiImage>()->pointerTarget = false;
+  hidden.SetActive(false);
+  engine.Step(0.02f);  // the root starts
+  InterfaceRoot::LayoutAll();
+
+  EXPECT_EQ(DrawOrder(root), (std::vector<std::string>{"near", "far"}));
+  ASSERT_NE(ItemOf(root, far), nullptr);
+  EXPECT_EQ(ItemOf(root, far)->screenRect.center(), (Vec2{600, 1000}));
+
+  InterfaceRoot::LayoutAll();
+  InterfaceRoot::Hit hit;
+  EXPECT_FALSE(InterfaceRoot::RaycastTopmost({100, 100}, hit));
+  near.Get<UiImage>()->pointerTarget = true;  // after the layout
+  ASSERT_TRUE(InterfaceRoot::RaycastTopmost({100, 100}, hit));
+  EXPECT_EQ(hit.entity, &near);
+
+  near.Get<UiImage>()->pointerTarget = false;
+  InterfaceRoot::LayoutAll();
+  engine.Destroy(far);
+  engine.Step(0.02f);  // gone at the end of the frame, after the layout
+  EXPECT_EQ(DrawOrder(root), (std::vector<std::string>{"near"}));
+}
