@@ -3,8 +3,9 @@
 // shipped data, every frame's simulation timed. Reports the heap allocations
 // per frame of the run, through operator new and through the physics library's
 // own hook (both must stay at zero: every pool exists before the first frame),
-// those of the frame that ends the run apart (it writes the save file), the median simulation time of a frame of the busiest stage,
-// and how much faster than real time the level plays.
+// those of the frame that ends the run apart (it writes the save file), the
+// median simulation time of a frame of the busiest stage, and how much faster
+// than real time the level plays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

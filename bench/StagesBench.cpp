@@ -1,22 +1,30 @@
 // A frame of a run against a stage of enemies, through the real game scenes
 // from the shipped data: the enemies running ahead of the convoy and keeping
 // pace, the look-ahead casting its seven lanes, the enemy check, the director's
-// obstacle timer. Reports the frame cost and its heap allocations, and those of
-// a hit on an enemy (bar, damage stages, flash, floating number) and of the kills
-// that clear the stage and show the next; all must stay at zero.
+// obstacle timer, and the convoy's weapons firing at them. Reports the frame
+// cost and its heap allocations, and those of a hit on an enemy (bar, damage
+// stages, flash, floating number) and of the kills that clear the stage and
+// show the next; all must stay at zero. The weapons reach the enemies while
+// they keep pace, and nobody steers the convoy clear of barrels: to keep the
+// stage on the road for as many frames as the measure takes, the enemies and
+// the cars get their full health back every frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "app/EngineSetup.h"
 #include "combat/Enemy.h"
 #include "combat/LevelManager.h"
+#include "convoy/Car.h"
+#include "convoy/CarManager.h"
 #include "content/ResourceLoader.h"
 #include "framework/FadeScript.h"
+#include "framework/SA.h"
 #include "framework/SaveData.h"
 #include "framework/SaveFile.h"
 #include "gameflow/GameManager.h"
@@ -26,6 +34,9 @@
 #include "platform/storage/AtomicFile.h"
 
 namespace {
+
+using Vantor::CarSystem::Car;
+using Vantor::CarSystem::CarManager;
 
 void BM_StageRunFrame(benchmark::State& state) {
   namespace fs = std::filesystem;
@@ -64,17 +75,29 @@ void BM_StageRunFrame(benchmark::State& state) {
       state.SkipWithError("the first stage is not running");
       return;
     }
+    std::vector<std::pair<Enemy*, int32_t>> fullHealth;
+    for (Enemy* e : director.stages[0].enemies) fullHealth.emplace_back(e, e->health);
+    const std::vector<Car*> cars = CarManager::scr.exists() ? CarManager::scr->carList : std::vector<Car*>{};
     Enemy& target = *director.stages[0].enemies.front();
     target.OnDamage(1);
 
     const uint64_t before = AllocationCount();
     int64_t frames = 0;
+    TraceAllocations(true);
     for (auto _ : state) {
+      for (auto& [enemy, health] : fullHealth) enemy->health = health;
+      for (Car* car : cars) car->health = car->totalHealth;
       engine.Step(1.0f / 60.0f);
       ++frames;
     }
+    TraceAllocations(false);
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(frames);
+    if (director.stageIndex != 0 || director.stages[0].enemies.size() != fullHealth.size() ||
+        !StandardAssets::SA::IsGame()) {
+      state.SkipWithError("the stage did not stay on the road while it was measured");
+      return;
+    }
 
     // Hits that leave it alive: its health is far above their number.
     constexpr int kHits = 100;

@@ -43,6 +43,12 @@ Engine::Engine() : scenes_(*this) {
   behaviours_.reserve(1024);
   for (auto& list : hookLists_) list.reserve(1024);
   owned_.reserve(1024);
+  // Activation changes nest (a car hidden at its death puts its projectile
+  // back, which hides that): lists for a few levels exist before the first frame.
+  for (int depth = 0; depth < kScratchDepthReserved; ++depth) {
+    scratchLists_.push_back(std::make_unique<std::vector<Entity*>>());
+    scratchLists_.back()->reserve(kScratchListReserved);
+  }
 }
 
 Engine::~Engine() {
@@ -246,7 +252,7 @@ void Engine::ActivationChanged(const std::vector<Entity*>& changed, bool nowActi
 std::vector<Entity*>& Engine::BorrowEntityList() {
   if (scratchDepth_ == scratchLists_.size()) {
     scratchLists_.push_back(std::make_unique<std::vector<Entity*>>());
-    scratchLists_.back()->reserve(64);
+    scratchLists_.back()->reserve(kScratchListReserved);
   }
   std::vector<Entity*>& list = *scratchLists_[scratchDepth_++];
   list.clear();

@@ -188,6 +188,8 @@ class Engine {
   std::vector<Behaviour*> pendingBehaviourDestroy_;
   std::vector<Entity*> unborn_;
   std::vector<std::unique_ptr<std::vector<Entity*>>> scratchLists_;
+  static constexpr int kScratchDepthReserved = 8;
+  static constexpr size_t kScratchListReserved = 256;  // entities of one change (a car and its parts)
   size_t scratchDepth_ = 0;
   int buildDepth_ = 0;
   bool needsSweep_ = false;
