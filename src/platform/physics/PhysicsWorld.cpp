@@ -209,23 +209,61 @@ const btCollisionObject* Other(const btCollisionObject* self, const btCollisionO
   return a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
 }
 
-struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
-  SphereOverlap(QueryFilter f, const btCollisionObject* p, uint32_t s, std::vector<Collider*>& o)
-      : filter(f), probe(p), stamp(s), out(o) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    // Points within the contact margin come with a positive distance: not touching.
-    if (cp.getDistance() > 0.0f) return 0;
-    ColliderProxy* p = ProxyOf(Other(probe, a, b));
-    if (p->stamp != stamp) {
+// Whether a sphere touches a collider's primitive (touching counts). Each
+// primitive is a core grown by its margin, as Bullet builds it: a box shrunk by
+// its margin, a point (a sphere's radius is its margin), a segment (a capsule's
+// radius is its margin). So the answer is the distance from the sphere's
+// centre to the core against the two radii: what Bullet's general convex test
+// (GJK, run per candidate with its set-up and a contact manifold) finds, to
+// its tolerance, at a small part of the cost.
+bool SphereTouches(const btCollisionObject& object, const btVector3& centre, btScalar radius) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btVector3 local = object.getWorldTransform().invXform(centre);
+  btVector3 nearest(0, 0, 0);
+  btScalar reach = radius;
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto* box = static_cast<const btBoxShape*>(shape);
+      const btVector3& half = box->getHalfExtentsWithoutMargin();
+      for (int i = 0; i < 3; ++i) nearest[i] = btMax(-half[i], btMin(half[i], local[i]));
+      reach += box->getMargin();
+      break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      reach += static_cast<const btSphereShape*>(shape)->getRadius();
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+      const int axis = capsule->getUpAxis();
+      const btScalar half = capsule->getHalfHeight();
+      nearest[axis] = btMax(-half, btMin(half, local[axis]));
+      reach += capsule->getRadius();
+      break;
+    }
+    default:
+      return false;  // colliders are made of the three primitives only
+  }
+  return (local - nearest).length2() <= reach * reach;
+}
+
+// The candidates of an overlap query, in the broadphase's order, each listed
+// once when the sphere touches it.
+struct SphereOverlap final : btBroadphaseAabbCallback {
+  SphereOverlap(QueryFilter f, const btVector3& c, btScalar r, uint32_t s, std::vector<Collider*>& o)
+      : filter(f), centre(c), radius(r), stamp(s), out(o) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!filter.Accepts(proxy)) return true;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    ColliderProxy* p = ProxyOf(object);
+    if (p->stamp != stamp && SphereTouches(*object, centre, radius)) {
       p->stamp = stamp;
       out.push_back(p->collider);
     }
-    return 0;
+    return true;
   }
   QueryFilter filter;
-  const btCollisionObject* probe;
+  btVector3 centre;
+  btScalar radius;
   uint32_t stamp;
   std::vector<Collider*>& out;
 };
@@ -287,9 +325,8 @@ struct PhysicsWorld::Impl {
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   btCollisionObject ground;
   bool groundInWorld = false;
-  // The sphere of overlap queries and sphere casts; never in a world.
+  // The sphere of sphere casts; never in a world.
   btSphereShape probeShape{0.5f};
-  btCollisionObject probe;
 
   std::vector<std::unique_ptr<ColliderProxy>> colliderRecords;
   std::vector<ColliderProxy*> freeColliders;
@@ -316,7 +353,6 @@ struct PhysicsWorld::Impl {
     ground.setCollisionShape(&groundShape);
     ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     ground.setFriction(0.8f);
-    probe.setCollisionShape(&probeShape);
     liveColliders.reserve(512);
     liveBodies.reserve(128);
     liveTriggers.reserve(128);
@@ -925,9 +961,10 @@ std::span<Collider* const> PhysicsWorld::OverlapSphere(Vec3 center, float radius
     for (auto& p : w.colliderRecords) p->stamp = 0;
     w.stamp = 1;
   }
-  w.probeShape.setUnscaledRadius(std::max(radius, kMinExtent));
-  w.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  SphereOverlap overlap(w.Filter(layers), &w.probe, w.stamp, w.overlaps);
-  w.queryWorld.contactTest(&w.probe, overlap);
+  const btScalar r = std::max(radius, kMinExtent);
+  const btVector3 c = ToBt(center);
+  const btVector3 extent(r, r, r);
+  SphereOverlap overlap(w.Filter(layers), c, r, w.stamp, w.overlaps);
+  w.queryBroadphase.aabbTest(c - extent, c + extent, overlap);
   return w.overlaps;
 }
