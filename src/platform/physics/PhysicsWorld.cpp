@@ -148,6 +148,10 @@ struct BodyProxy {
   bool inSimulation = false;
   bool kinematicInSimulation = false;
   bool awakeLastStep = false;
+  // Where the rigid body sits in its node's frame: at the node's origin, or,
+  // for a kinematic body colliding with its one off-centre primitive, at that
+  // primitive's centre.
+  btVector3 poseOffset{0, 0, 0};
 };
 
 namespace {
@@ -542,6 +546,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderProxy*> pendingFixed;
   int bodiesInSimulation = 0;
   Vec3 gravity;
+  float lastStep = 0.0f;  // the time step of the last simulation step
 
   TriggerTracker triggers;
   std::vector<Collider*> overlaps;    // the last OverlapSphere's result
@@ -736,10 +741,30 @@ struct PhysicsWorld::Impl {
     r.setGravity(owner.useGravity() && !owner.isKinematic() ? ToBt(gravity) : btVector3(0, 0, 0));
   }
 
+  // The velocity of the body's node: the rigid body's own, less what its turn
+  // about the node added to it when it sits off the node's origin. Bullet
+  // takes a kinematic body's velocities from its last step's motion, so the
+  // offset is turned back by that step's rotation to find where it was.
+  btVector3 NodeVelocity(const BodyProxy& b) const {
+    const btVector3& v = b.rigid.getLinearVelocity();
+    if (b.poseOffset.isZero() || !(lastStep > 0.0f)) return v;
+    const btVector3 now = b.rigid.getWorldTransform().getBasis() * b.poseOffset;
+    const btVector3& w = b.rigid.getAngularVelocity();
+    const btScalar angle = w.length() * lastStep;
+    const btVector3 before = angle > SIMD_EPSILON ? quatRotate(btQuaternion(w / w.length(), -angle), now) : now;
+    return v - (now - before) / lastStep;
+  }
+
+  static btTransform RigidPose(const BodyProxy& b, const Node& node) {
+    btTransform pose = NodePose(node);
+    if (!b.poseOffset.isZero()) pose.setOrigin(pose * b.poseOffset);
+    return pose;
+  }
+
   void InsertRigid(BodyProxy& b, const Node& node) {
     bool kinematic = b.owner->isKinematic();
     btRigidBody& r = b.rigid;
-    btTransform pose = NodePose(node);
+    btTransform pose = RigidPose(b, node);
     r.setWorldTransform(pose);
     r.setInterpolationWorldTransform(pose);
     simWorld.addRigidBody(&r, kinematic ? kKinematicGroup : kDynamicGroup, kinematic ? kDynamicGroup : kEveryGroup);
@@ -762,15 +787,24 @@ struct PhysicsWorld::Impl {
   }
 
   // The shape a body collides with: its one collider's primitive itself when
-  // that sits at the body's origin (nearly every body), else the compound of
-  // its colliders. A pair of plain primitives is tested directly; a pair with a
-  // compound keeps per-pair child records that Bullet allocates each time two
-  // bodies start to touch. The compound always holds the colliders, and gives
-  // the mass properties either way.
-  static btCollisionShape* CollisionShapeOf(BodyProxy& b) {
+  // that sits at the body's origin (the fragments), or when the body is
+  // kinematic (the cars, the enemies: its mass does not matter, so the rigid
+  // body may sit at the primitive's centre instead of the node's origin); else
+  // the compound of its colliders. A pair of plain primitives is tested
+  // directly; a pair with a compound keeps per-pair child records that Bullet
+  // allocates each time two bodies start to touch. The compound always holds
+  // the colliders, and gives the mass properties either way. Sets where the
+  // rigid body sits to go with it.
+  static btCollisionShape* CollisionShapeOf(BodyProxy& b, btVector3& poseOffset) {
+    poseOffset.setZero();
     if (b.colliders.size() == 1) {
       const ColliderProxy& only = *b.colliders.front();
-      if (only.offset.x == 0.0f && only.offset.y == 0.0f && only.offset.z == 0.0f) return only.shape.get();
+      const bool centred = only.offset.x == 0.0f && only.offset.y == 0.0f && only.offset.z == 0.0f;
+      if (centred) return only.shape.get();
+      if (b.owner->isKinematic()) {
+        poseOffset = ToBt(only.offset);
+        return only.shape.get();
+      }
     }
     return &b.compound;
   }
@@ -778,16 +812,20 @@ struct PhysicsWorld::Impl {
   // Brings a live body's simulation state in line with its colliders and settings.
   void Refresh(BodyProxy& b) {
     bool wanted = b.live && !b.colliders.empty();
-    btCollisionShape* shape = CollisionShapeOf(b);
+    btVector3 poseOffset;
+    btCollisionShape* shape = CollisionShapeOf(b, poseOffset);
     const bool shapeChanged = b.rigid.getCollisionShape() != shape;
     // A body changes shape out of the world: Bullet keeps per-pair state made for the old one.
     if (b.inSimulation && (!wanted || shapeChanged || b.kinematicInSimulation != b.owner->isKinematic()))
       RemoveRigid(b);
     if (shapeChanged) b.rigid.setCollisionShape(shape);
+    const bool moved = poseOffset != b.poseOffset;
+    b.poseOffset = poseOffset;
     ApplyMass(b);
     if (wanted && !b.inSimulation) {
       InsertRigid(b, b.owner->node());
     } else if (b.inSimulation) {
+      if (moved) b.rigid.setWorldTransform(RigidPose(b, b.owner->node()));  // its primitive was rescaled
       simWorld.updateSingleAabb(&b.rigid);
       if (!b.kinematicInSimulation) b.rigid.activate(true);
     }
@@ -800,7 +838,7 @@ struct PhysicsWorld::Impl {
       e.version = version;
       BodyProxy& b = *e.proxy;
       if (!b.inSimulation) continue;
-      btTransform pose = NodePose(*e.node);
+      btTransform pose = RigidPose(b, *e.node);
       b.rigid.setWorldTransform(pose);
       if (!b.kinematicInSimulation) {
         // Moved by hand: a teleport that keeps the velocity.
@@ -968,6 +1006,7 @@ void PhysicsWorld::FixedStep(float dt) {
   if (w.bodiesInSimulation > 0) {
     // One step of exactly dt: the engine's loop already keeps the fixed rate.
     w.simWorld.stepSimulation(dt, 0);
+    w.lastStep = dt;
     w.WriteBack();
     w.SyncColliders();  // the colliders of bodies that moved
   }
@@ -1051,7 +1090,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
   Impl& w = *impl_;
   if (body.proxy_ == nullptr || !body.proxy_->live) return;
   BodyProxy& b = *body.proxy_;
-  body.velocity_ = ToVec3(b.rigid.getLinearVelocity());
+  body.velocity_ = ToVec3(w.NodeVelocity(b));
   body.angularVelocity_ = ToVec3(b.rigid.getAngularVelocity());
   b.live = false;
   if (b.inSimulation) w.RemoveRigid(b);
@@ -1070,6 +1109,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
     if (entityStays && p.live) w.QueueFixed(p);
   }
   b.rigid.setCollisionShape(&b.compound);  // not a collider's primitive, which may go away meanwhile
+  b.poseOffset.setZero();
 }
 
 void PhysicsWorld::ReleaseBody(PhysicsBody& body) {
@@ -1089,7 +1129,7 @@ void PhysicsWorld::BodySettingsChanged(PhysicsBody& body) {
 
 Vec3 PhysicsWorld::BodyVelocity(const PhysicsBody& body) const {
   if (body.proxy_ == nullptr || !body.proxy_->live) return body.velocity_;
-  return ToVec3(body.proxy_->rigid.getLinearVelocity());
+  return ToVec3(impl_->NodeVelocity(*body.proxy_));
 }
 
 Vec3 PhysicsWorld::BodyAngularVelocity(const PhysicsBody& body) const {
