@@ -1,6 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -149,6 +148,10 @@ struct BodyProxy {
   bool inSimulation = false;
   bool kinematicInSimulation = false;
   bool awakeLastStep = false;
+  // Where the rigid body sits in its node's frame: at the node's origin, or,
+  // for a kinematic body colliding with its one off-centre primitive, at that
+  // primitive's centre.
+  btVector3 poseOffset{0, 0, 0};
 };
 
 namespace {
@@ -169,35 +172,241 @@ struct QueryFilter {
   }
 };
 
-struct ClosestRay final : btCollisionWorld::RayResultCallback {
-  // GJK casts find curved surfaces (spheres, capsules) exactly; Bullet's
-  // default sub-simplex cast is off by millimetres there.
-  explicit ClosestRay(QueryFilter f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-  QueryFilter filter;
-  btVector3 normal{0, 0, 0};
+// ---- casts, worked out per primitive ----
+//
+// Every collider primitive is a core grown by its margin, as Bullet builds it:
+// a box shrunk by its margin, a point (a sphere's radius is its margin), a
+// segment (a capsule's radius is its margin). A ray, or a sphere swept along
+// one, first touches a collider where the moving point comes within `reach` of
+// the core: the core's margin plus the swept sphere's radius. Bullet's convex
+// casts (GJK, with its set-up per candidate) find that surface to within a
+// millimetre; the functions below find it exactly, in the collider's own frame,
+// at a small part of the cost. `d` is a unit direction and a hit lies within
+// maxT; a point that starts within reach finds nothing.
+
+struct Core {
+  enum class Kind { Box, Point, Segment } kind = Kind::Point;
+  btVector3 half{0, 0, 0};  // box
+  int axis = 1;              // segment: along this axis, from -halfLength to +halfLength
+  btScalar halfLength = 0;
+  btScalar margin = 0;
 };
 
-struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
-  explicit ClosestSweep(QueryFilter f) : filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    // Bullet reports some shapes the sphere overlaps at its start at fraction 0
-    // and skips others; dropping them all keeps the rule simple.
-    if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    object = r.m_hitCollisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    point = r.m_hitPointLocal;  // world space for sweeps
-    return r.m_hitFraction;
+// The core of a collider's primitive; false for any other shape.
+bool CoreOf(const btCollisionShape& shape, Core& core) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto& box = static_cast<const btBoxShape&>(shape);
+      core.kind = Core::Kind::Box;
+      core.half = box.getHalfExtentsWithoutMargin();
+      core.margin = box.getMargin();
+      return true;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      core.kind = Core::Kind::Point;
+      core.margin = static_cast<const btSphereShape&>(shape).getRadius();
+      return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      core.kind = Core::Kind::Segment;
+      core.axis = capsule.getUpAxis();
+      core.halfLength = capsule.getHalfHeight();
+      core.margin = capsule.getRadius();
+      return true;
+    }
+    default:
+      return false;  // colliders are made of the three primitives only
+  }
+}
+
+// The point of the core nearest to p.
+btVector3 NearestOnCore(const Core& core, const btVector3& p) {
+  btVector3 nearest(0, 0, 0);
+  switch (core.kind) {
+    case Core::Kind::Box:
+      for (int i = 0; i < 3; ++i) nearest[i] = btMax(-core.half[i], btMin(core.half[i], p[i]));
+      break;
+    case Core::Kind::Point:
+      break;
+    case Core::Kind::Segment:
+      nearest[core.axis] = btMax(-core.halfLength, btMin(core.halfLength, p[core.axis]));
+      break;
+  }
+  return nearest;
+}
+
+struct CastHit {
+  btScalar t = 0;
+  btVector3 normal{0, 0, 0};  // outward, at the surface touched
+};
+
+// Into a ball of radius r at the origin.
+bool EnterBall(const btVector3& o, const btVector3& d, btScalar r, btScalar maxT, CastHit& hit) {
+  const btScalar b = o.dot(d);
+  const btScalar c = o.length2() - r * r;
+  if (c <= 0 || b >= 0) return false;  // starts inside, or moves away
+  const btScalar disc = b * b - c;
+  if (disc < 0) return false;
+  const btScalar t = -b - btSqrt(disc);
+  if (t > maxT) return false;
+  hit.t = t;
+  hit.normal = (o + d * t) / r;
+  return true;
+}
+
+// Into a capsule of radius r around the segment along `axis` from -half to +half.
+bool EnterCapsule(const btVector3& o, const btVector3& d, int axis, btScalar half, btScalar r, btScalar maxT,
+                  CastHit& hit) {
+  bool found = false;
+  btScalar best = maxT;
+  // The side: the cylinder around the axis, within the segment's length.
+  btVector3 oSide = o, dSide = d;
+  oSide[axis] = 0;
+  dSide[axis] = 0;
+  const btScalar a = dSide.length2();
+  const btScalar c = oSide.length2() - r * r;
+  const btScalar b = oSide.dot(dSide);
+  if (a > SIMD_EPSILON && c > 0 && b < 0) {
+    const btScalar disc = b * b - a * c;
+    if (disc >= 0) {
+      const btScalar t = (-b - btSqrt(disc)) / a;
+      const btScalar along = o[axis] + d[axis] * t;
+      if (t <= best && along >= -half && along <= half) {
+        best = t;
+        hit.t = t;
+        hit.normal = (oSide + dSide * t) / r;
+        found = true;
+      }
+    }
+  }
+  // The two caps.
+  for (btScalar end : {-half, half}) {
+    btVector3 centre(0, 0, 0);
+    centre[axis] = end;
+    CastHit cap;
+    if (EnterBall(o - centre, d, r, best, cap) && (!found || cap.t < best)) {
+      best = cap.t;
+      hit = cap;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// Into a box of half extents `half` grown by r on every side, its edges and
+// corners rounded. The grown box's faces are found by slabs; an entry beside
+// an edge or a corner goes on to the capsules around the edges there.
+bool EnterRoundedBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar r, btScalar maxT,
+                     CastHit& hit) {
+  btScalar tEnter = 0, tLeave = maxT;
+  int faceAxis = -1;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar grown = half[i] + r;
+    if (btFabs(d[i]) < SIMD_EPSILON) {
+      if (o[i] < -grown || o[i] > grown) return false;
+      continue;
+    }
+    btScalar t1 = (-grown - o[i]) / d[i];
+    btScalar t2 = (grown - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tEnter) {
+      tEnter = t1;
+      faceAxis = i;
+    }
+    tLeave = btMin(tLeave, t2);
+    if (tEnter > tLeave) return false;
+  }
+  const btVector3 p = o + d * tEnter;
+  int beyond = 0;  // axes on which p lies beside the core
+  for (int i = 0; i < 3; ++i)
+    if (i != faceAxis && (p[i] < -half[i] || p[i] > half[i])) ++beyond;
+  if (faceAxis >= 0 && beyond == 0) {
+    hit.t = tEnter;
+    hit.normal.setValue(0, 0, 0);
+    hit.normal[faceAxis] = d[faceAxis] < 0 ? 1 : -1;
+    return true;
+  }
+  // Beside an edge (or a corner): the capsules around the edges meeting there.
+  bool found = false;
+  btScalar best = maxT;
+  for (int k = 0; k < 3; ++k) {
+    btVector3 centre(0, 0, 0);
+    bool edgeHere = true;
+    for (int i = 0; i < 3; ++i) {
+      if (i == k) continue;
+      if (p[i] < -half[i])
+        centre[i] = -half[i];
+      else if (p[i] > half[i])
+        centre[i] = half[i];
+      else
+        edgeHere = false;  // within the core on this axis: not an edge along k
+    }
+    if (!edgeHere) continue;
+    CastHit edge;
+    if (EnterCapsule(o - centre, d, k, half[k], r, best, edge) && (!found || edge.t < best)) {
+      best = edge.t;
+      hit = edge;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// A cast from `o` along `d` against one core grown by reach.
+bool EnterCore(const Core& core, const btVector3& o, const btVector3& d, btScalar reach, btScalar maxT,
+               CastHit& hit) {
+  if ((o - NearestOnCore(core, o)).length2() <= reach * reach) return false;  // starts touching it
+  switch (core.kind) {
+    case Core::Kind::Box:
+      return EnterRoundedBox(o, d, core.half, reach, maxT, hit);
+    case Core::Kind::Point:
+      return EnterBall(o, d, reach, maxT, hit);
+    case Core::Kind::Segment:
+      return EnterCapsule(o, d, core.axis, core.halfLength, reach, maxT, hit);
+  }
+  return false;
+}
+
+// The nearest collider a ray (radius 0) or a swept sphere touches, over the
+// broadphase's candidates along the way, set up the way Bullet's own cast
+// callbacks set up the tree walk. A candidate replaces the best so far only
+// when strictly nearer.
+struct ClosestCast final : btBroadphaseRayCallback {
+  ClosestCast(QueryFilter f, const btVector3& start, const btVector3& end, btScalar sphereRadius)
+      : filter(f), from(start), radius(sphereRadius) {
+    const btVector3 path = end - start;
+    length = path.length();
+    direction = path / length;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = direction.dot(path);
+    best = length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!filter.Accepts(proxy)) return true;
+    const auto* candidate = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    Core core;
+    if (!CoreOf(*candidate->getCollisionShape(), core)) return true;
+    const btTransform& pose = candidate->getWorldTransform();
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = pose.getBasis().transpose() * direction;
+    CastHit h;
+    if (!EnterCore(core, o, d, core.margin + radius, best, h) || !(h.t < best)) return true;
+    best = h.t;
+    object = candidate;
+    normal = pose.getBasis() * h.normal;
+    // The point touched on the collider: for a swept sphere, its radius short of its centre.
+    point = pose * (o + d * h.t - h.normal * radius);
+    return true;
   }
   QueryFilter filter;
+  btVector3 from;
+  btVector3 direction{0, 0, 1};
+  btScalar length = 0;
+  btScalar radius;
+  btScalar best = 0;
   const btCollisionObject* object = nullptr;
   btVector3 normal{0, 0, 0};
   btVector3 point{0, 0, 0};
@@ -325,8 +534,6 @@ struct PhysicsWorld::Impl {
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   btCollisionObject ground;
   bool groundInWorld = false;
-  // The sphere of sphere casts; never in a world.
-  btSphereShape probeShape{0.5f};
 
   std::vector<std::unique_ptr<ColliderProxy>> colliderRecords;
   std::vector<ColliderProxy*> freeColliders;
@@ -339,6 +546,7 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderProxy*> pendingFixed;
   int bodiesInSimulation = 0;
   Vec3 gravity;
+  float lastStep = 0.0f;  // the time step of the last simulation step
 
   TriggerTracker triggers;
   std::vector<Collider*> overlaps;    // the last OverlapSphere's result
@@ -533,10 +741,30 @@ struct PhysicsWorld::Impl {
     r.setGravity(owner.useGravity() && !owner.isKinematic() ? ToBt(gravity) : btVector3(0, 0, 0));
   }
 
+  // The velocity of the body's node: the rigid body's own, less what its turn
+  // about the node added to it when it sits off the node's origin. Bullet
+  // takes a kinematic body's velocities from its last step's motion, so the
+  // offset is turned back by that step's rotation to find where it was.
+  btVector3 NodeVelocity(const BodyProxy& b) const {
+    const btVector3& v = b.rigid.getLinearVelocity();
+    if (b.poseOffset.isZero() || !(lastStep > 0.0f)) return v;
+    const btVector3 now = b.rigid.getWorldTransform().getBasis() * b.poseOffset;
+    const btVector3& w = b.rigid.getAngularVelocity();
+    const btScalar angle = w.length() * lastStep;
+    const btVector3 before = angle > SIMD_EPSILON ? quatRotate(btQuaternion(w / w.length(), -angle), now) : now;
+    return v - (now - before) / lastStep;
+  }
+
+  static btTransform RigidPose(const BodyProxy& b, const Node& node) {
+    btTransform pose = NodePose(node);
+    if (!b.poseOffset.isZero()) pose.setOrigin(pose * b.poseOffset);
+    return pose;
+  }
+
   void InsertRigid(BodyProxy& b, const Node& node) {
     bool kinematic = b.owner->isKinematic();
     btRigidBody& r = b.rigid;
-    btTransform pose = NodePose(node);
+    btTransform pose = RigidPose(b, node);
     r.setWorldTransform(pose);
     r.setInterpolationWorldTransform(pose);
     simWorld.addRigidBody(&r, kinematic ? kKinematicGroup : kDynamicGroup, kinematic ? kDynamicGroup : kEveryGroup);
@@ -559,15 +787,24 @@ struct PhysicsWorld::Impl {
   }
 
   // The shape a body collides with: its one collider's primitive itself when
-  // that sits at the body's origin (nearly every body), else the compound of
-  // its colliders. A pair of plain primitives is tested directly; a pair with a
-  // compound keeps per-pair child records that Bullet allocates each time two
-  // bodies start to touch. The compound always holds the colliders, and gives
-  // the mass properties either way.
-  static btCollisionShape* CollisionShapeOf(BodyProxy& b) {
+  // that sits at the body's origin (the fragments), or when the body is
+  // kinematic (the cars, the enemies: its mass does not matter, so the rigid
+  // body may sit at the primitive's centre instead of the node's origin); else
+  // the compound of its colliders. A pair of plain primitives is tested
+  // directly; a pair with a compound keeps per-pair child records that Bullet
+  // allocates each time two bodies start to touch. The compound always holds
+  // the colliders, and gives the mass properties either way. Sets where the
+  // rigid body sits to go with it.
+  static btCollisionShape* CollisionShapeOf(BodyProxy& b, btVector3& poseOffset) {
+    poseOffset.setZero();
     if (b.colliders.size() == 1) {
       const ColliderProxy& only = *b.colliders.front();
-      if (only.offset.x == 0.0f && only.offset.y == 0.0f && only.offset.z == 0.0f) return only.shape.get();
+      const bool centred = only.offset.x == 0.0f && only.offset.y == 0.0f && only.offset.z == 0.0f;
+      if (centred) return only.shape.get();
+      if (b.owner->isKinematic()) {
+        poseOffset = ToBt(only.offset);
+        return only.shape.get();
+      }
     }
     return &b.compound;
   }
@@ -575,16 +812,20 @@ struct PhysicsWorld::Impl {
   // Brings a live body's simulation state in line with its colliders and settings.
   void Refresh(BodyProxy& b) {
     bool wanted = b.live && !b.colliders.empty();
-    btCollisionShape* shape = CollisionShapeOf(b);
+    btVector3 poseOffset;
+    btCollisionShape* shape = CollisionShapeOf(b, poseOffset);
     const bool shapeChanged = b.rigid.getCollisionShape() != shape;
     // A body changes shape out of the world: Bullet keeps per-pair state made for the old one.
     if (b.inSimulation && (!wanted || shapeChanged || b.kinematicInSimulation != b.owner->isKinematic()))
       RemoveRigid(b);
     if (shapeChanged) b.rigid.setCollisionShape(shape);
+    const bool moved = poseOffset != b.poseOffset;
+    b.poseOffset = poseOffset;
     ApplyMass(b);
     if (wanted && !b.inSimulation) {
       InsertRigid(b, b.owner->node());
     } else if (b.inSimulation) {
+      if (moved) b.rigid.setWorldTransform(RigidPose(b, b.owner->node()));  // its primitive was rescaled
       simWorld.updateSingleAabb(&b.rigid);
       if (!b.kinematicInSimulation) b.rigid.activate(true);
     }
@@ -597,7 +838,7 @@ struct PhysicsWorld::Impl {
       e.version = version;
       BodyProxy& b = *e.proxy;
       if (!b.inSimulation) continue;
-      btTransform pose = NodePose(*e.node);
+      btTransform pose = RigidPose(b, *e.node);
       b.rigid.setWorldTransform(pose);
       if (!b.kinematicInSimulation) {
         // Moved by hand: a teleport that keeps the velocity.
@@ -765,6 +1006,7 @@ void PhysicsWorld::FixedStep(float dt) {
   if (w.bodiesInSimulation > 0) {
     // One step of exactly dt: the engine's loop already keeps the fixed rate.
     w.simWorld.stepSimulation(dt, 0);
+    w.lastStep = dt;
     w.WriteBack();
     w.SyncColliders();  // the colliders of bodies that moved
   }
@@ -848,7 +1090,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
   Impl& w = *impl_;
   if (body.proxy_ == nullptr || !body.proxy_->live) return;
   BodyProxy& b = *body.proxy_;
-  body.velocity_ = ToVec3(b.rigid.getLinearVelocity());
+  body.velocity_ = ToVec3(w.NodeVelocity(b));
   body.angularVelocity_ = ToVec3(b.rigid.getAngularVelocity());
   b.live = false;
   if (b.inSimulation) w.RemoveRigid(b);
@@ -867,6 +1109,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& body) {
     if (entityStays && p.live) w.QueueFixed(p);
   }
   b.rigid.setCollisionShape(&b.compound);  // not a collider's primitive, which may go away meanwhile
+  b.poseOffset.setZero();
 }
 
 void PhysicsWorld::ReleaseBody(PhysicsBody& body) {
@@ -886,7 +1129,7 @@ void PhysicsWorld::BodySettingsChanged(PhysicsBody& body) {
 
 Vec3 PhysicsWorld::BodyVelocity(const PhysicsBody& body) const {
   if (body.proxy_ == nullptr || !body.proxy_->live) return body.velocity_;
-  return ToVec3(body.proxy_->rigid.getLinearVelocity());
+  return ToVec3(impl_->NodeVelocity(*body.proxy_));
 }
 
 Vec3 PhysicsWorld::BodyAngularVelocity(const PhysicsBody& body) const {
@@ -925,11 +1168,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
   float distance = std::min(maxDistance, Physics::kMaxCastDistance);
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + direction * (distance / length));
-  ClosestRay ray(w.Filter(layers));
-  w.queryWorld.rayTest(from, to, ray);
-  if (ray.m_collisionObject == nullptr) return false;
-  float fraction = ray.m_closestHitFraction;
-  Impl::Fill(hit, ray.m_collisionObject, from.lerp(to, fraction), ray.normal, fraction * distance);
+  ClosestCast ray(w.Filter(layers), from, to, 0);
+  w.queryBroadphase.rayTest(from, to, ray);
+  if (ray.object == nullptr) return false;
+  float fraction = ray.best / ray.length;
+  Impl::Fill(hit, ray.object, from.lerp(to, fraction), ray.normal, fraction * distance);
   return true;
 }
 
@@ -942,13 +1185,14 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   Impl& w = *impl_;
   w.SyncColliders();
   float distance = std::min(maxDistance, Physics::kMaxCastDistance);
-  w.probeShape.setUnscaledRadius(radius);
-  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-  btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * (distance / length)));
-  ClosestSweep sweep(w.Filter(layers));
-  w.queryWorld.convexSweepTest(&w.probeShape, from, to, sweep, 0.0f);
+  btVector3 from = ToBt(origin);
+  btVector3 to = ToBt(origin + direction * (distance / length));
+  // The tree walk of a ray fattened by the sphere's box, as Bullet sweeps a sphere.
+  const btVector3 extent(radius, radius, radius);
+  ClosestCast sweep(w.Filter(layers), from, to, radius);
+  w.queryBroadphase.rayTest(from, to, sweep, -extent, extent);
   if (sweep.object == nullptr) return false;
-  Impl::Fill(hit, sweep.object, sweep.point, sweep.normal, sweep.m_closestHitFraction * distance);
+  Impl::Fill(hit, sweep.object, sweep.point, sweep.normal, sweep.best / sweep.length * distance);
   return true;
 }
 

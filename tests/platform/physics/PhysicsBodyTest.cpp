@@ -255,3 +255,36 @@ TEST_F(Bodies, HiddenPartsOfATemplateShowWithTheirShapeOrGoAwayUnseen) {
   ASSERT_TRUE(Physics::Raycast({5, 10, 0}, {0, -1, 0}, 20, LayerBits::All(), hit));
   EXPECT_EQ(&hit.collider->entity(), again.FindChild("loose"));
 }
+
+// A kinematic body (a car, an enemy) whose one collider sits off its node
+// collides with that primitive where it is, and reports its node's velocity.
+TEST_F(Bodies, AnOffCentreKinematicBodyPushesWithItsShapeAndMovesAsItsNode) {
+  Entity& arm = engine.CreateEntity("arm");
+  arm.node().SetPosition({0, 2, 0});
+  arm.Add<Collider>(Collider::Box{{0, 0, 2}, {1, 1, 1}});  // two units ahead of its node
+  PhysicsBody& body = arm.Add<PhysicsBody>(1.0f, true);
+  auto crate = [&](const char* name, Vec3 at) -> PhysicsBody& {
+    Entity& e = engine.CreateEntity(name);
+    e.node().SetPosition(at);
+    e.Add<Collider>(Collider::Box{});
+    PhysicsBody& b = e.Add<PhysicsBody>();
+    b.SetUseGravity(false);
+    return b;
+  };
+  PhysicsBody& ahead = crate("in the box's way", {3, 2, 2});
+  PhysicsBody& beside = crate("in the node's way only", {3, 2, 0});
+  for (int i = 1; i <= 50; ++i) {
+    arm.node().SetPosition({0.1f * static_cast<float>(i), 2, 0});  // 5 m/s along x
+    engine.Step(0.02f);
+  }
+  EXPECT_GT(ahead.position().x, 5.4f) << "pushed by the box";
+  ExpectNear(beside.position(), {3, 2, 0}, 1e-3f, "the node passes through it");
+  ExpectNear(body.velocity(), {5, 0, 0}, 1e-3f, "moving");
+
+  // Turning on the spot: the box sweeps round, the node stays.
+  for (int i = 1; i <= 10; ++i) {
+    arm.node().SetRotation(Quat::Euler(0, 3.0f * static_cast<float>(i), 0));
+    engine.Step(0.02f);
+  }
+  ExpectNear(body.velocity(), {0, 0, 0}, 1e-3f, "turning on the spot");
+}

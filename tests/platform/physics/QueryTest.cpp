@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,13 @@ TEST_F(PhysicsQuery, RaycastReportsTheClosestHit) {
       {"passes above", {0, 5, 0}, {0, 0, 1}, 100, "", 0, {}},
       {"starts inside the box", {0, 0, 5}, {0, 0, 1}, 100, "far", 4.0f, {0, 0, -1}},
       {"onto the box top", {0, 10, 5}, {0, -1, 0}, 100, "near", 9.5f, {0, 1, 0}},
+      // A box's corners and edges are rounded by its margin (0.04 here): past
+      // the core's corner by 0.02 on two axes the ray meets the rounding ...
+      {"onto a rounded corner", {0.48f, 0.48f, 0}, {0, 0, 1}, 100, "near", 4.54f - std::sqrt(0.0016f - 0.0008f),
+       {0.02f / 0.04f, 0.02f / 0.04f, -std::sqrt(0.0008f) / 0.04f}},
+      // ... and by 0.03 on both it passes the corner by, on to the ball behind.
+      {"just past a rounded corner", {0.49f, 0.49f, 0}, {0, 0, 1}, 100, "far", 10.0f - std::sqrt(1.0f - 0.4802f),
+       {0.49f, 0.49f, -std::sqrt(1.0f - 0.4802f)}},
   };
   for (const Case& c : cases) {
     RaycastHit hit;
