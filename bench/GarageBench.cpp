@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "AllocCounter.h"
+#include "ShippedGame.h"
 #include "app/EngineSetup.h"
 #include "content/ResourceLoader.h"
 #include "framework/FadeScript.h"
@@ -26,23 +27,13 @@
 namespace {
 
 void BM_GarageDragFrame(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::temp_directory_path() / ("ironroad-garage-bench-" + std::to_string(::getpid()));
-  fs::create_directories(data);
+  const BenchDataDir data("garage-bench");
   StandardAssets::SaveData save;
   for (int32_t car : {0, 0, 1, 3, 4, 2}) save.cars.Add(car);
-  if (!AtomicFile::Replace((data / "save.data").string(), StandardAssets::SaveFile::Encode(save))) {
-    state.SkipWithError("cannot write the save");
-    return;
-  }
-  Screen::SetSize(450, 800);
+  if (!data.Save(save, state)) return;
   {
     Engine engine;
-    if (ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources") != 0) {
-      state.SkipWithError("the shipped data has faults");
-      return;
-    }
-    EngineSetup::Install(engine, data.string());
+    if (!OpenShippedGame(engine, data, state)) return;
     InputSystem& input = InputSystem::Install(engine);
     for (int i = 0; i < 600; ++i) {
       engine.Step(1.0f / 60.0f);
@@ -80,8 +71,6 @@ void BM_GarageDragFrame(benchmark::State& state) {
     input.PointerUp(pointer);
     engine.Step(1.0f / 60.0f);
   }
-  std::error_code ec;
-  fs::remove_all(data, ec);
 }
 BENCHMARK(BM_GarageDragFrame)->Unit(benchmark::kMicrosecond);
 

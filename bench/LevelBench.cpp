@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "ShippedGame.h"
 #include "app/Autopilot.h"
 #include "app/EngineSetup.h"
 #include "combat/LevelManager.h"
@@ -39,25 +40,15 @@ int LevelToPlay() {
 }
 
 void BM_BusiestLevel(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::temp_directory_path() / ("ironroad-level-bench-" + std::to_string(::getpid()));
-  fs::create_directories(data);
+  const BenchDataDir data("level-bench");
   StandardAssets::SaveData save;
   save.level = LevelToPlay() - 1;
   for (int32_t car : {4, 4, 4, 3, 3, 2, 2, 1}) save.cars.Add(car);
-  if (!AtomicFile::Replace((data / "save.data").string(), StandardAssets::SaveFile::Encode(save))) {
-    state.SkipWithError("cannot write the save");
-    return;
-  }
-  Screen::SetSize(450, 800);
+  if (!data.Save(save, state)) return;
   CountPhysicsAllocations();
   for (auto _ : state) {
     Engine engine;
-    if (ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources") != 0) {
-      state.SkipWithError("the shipped data has faults");
-      return;
-    }
-    EngineSetup::Install(engine, data.string());
+    if (!OpenShippedGame(engine, data, state)) return;
     InputSystem& input = InputSystem::Install(engine);
     Autopilot pilot(1);
     using Clock = std::chrono::steady_clock;
@@ -116,8 +107,6 @@ void BM_BusiestLevel(benchmark::State& state) {
     state.counters["busiest_frame_median_us"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["times_real_time"] = levelSeconds > 0.0 ? levelGameSeconds / levelSeconds : 0.0;
   }
-  std::error_code ec;
-  fs::remove_all(data, ec);
 }
 BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 

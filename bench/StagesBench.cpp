@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "ShippedGame.h"
 #include "app/EngineSetup.h"
 #include "combat/Enemy.h"
 #include "combat/LevelManager.h"
@@ -39,24 +40,14 @@ using Vantor::CarSystem::Car;
 using Vantor::CarSystem::CarManager;
 
 void BM_StageRunFrame(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path data = fs::temp_directory_path() / ("ironroad-stages-bench-" + std::to_string(::getpid()));
-  fs::create_directories(data);
+  const BenchDataDir data("stages-bench");
   StandardAssets::SaveData save;
   save.level = 11;  // the last level: its first stage holds four pick-ups
   for (int32_t car : {0, 0, 1, 3, 4, 2}) save.cars.Add(car);
-  if (!AtomicFile::Replace((data / "save.data").string(), StandardAssets::SaveFile::Encode(save))) {
-    state.SkipWithError("cannot write the save");
-    return;
-  }
-  Screen::SetSize(450, 800);
+  if (!data.Save(save, state)) return;
   {
     Engine engine;
-    if (ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources") != 0) {
-      state.SkipWithError("the shipped data has faults");
-      return;
-    }
-    EngineSetup::Install(engine, data.string());
+    if (!OpenShippedGame(engine, data, state)) return;
     for (int i = 0; i < 600; ++i) {
       engine.Step(1.0f / 60.0f);
       const auto* fade = StandardAssets::FadeScript::fadeScript.get();
@@ -113,8 +104,6 @@ void BM_StageRunFrame(benchmark::State& state) {
     state.counters["allocs_clearing_the_stage"] = static_cast<double>(AllocationCount() - beforeKills);
     if (director.stageIndex != 1) state.SkipWithError("the next stage did not start");
   }
-  std::error_code ec;
-  fs::remove_all(data, ec);
 }
 BENCHMARK(BM_StageRunFrame)->Unit(benchmark::kMicrosecond);
 
