@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -39,6 +40,12 @@ btTransform ColliderPose(const Node& node, Vec3 offset) {
   Quat rotation = node.rotation();
   return btTransform(ToBt(rotation), ToBt(node.position() + rotation * offset));
 }
+
+// The simulation world's broadphase: its extent (every axis, both ways) and how
+// many objects it holds at once; more are left out of the simulation with one
+// line in the log.
+constexpr float kWorldExtent = 100000.0f;
+constexpr int kMostSimulated = 4096;
 
 // Broadphase groups of the simulation world: dynamic bodies meet everything;
 // fixed colliders, kinematic bodies and the ground meet only dynamic bodies.
@@ -125,7 +132,9 @@ struct ColliderProxy {
   Collider* collider = nullptr;
   const Entity* entity = nullptr;  // the collider's, for the filters
   ShapeSlot shape;
-  btCollisionObject queryObject;  // in the query world while live
+  // In the query world from its first enable on: at its pose while live, else
+  // parked far out of the way (adding and removing objects allocates in Bullet).
+  btCollisionObject queryObject;
   btCollisionObject fixedObject;  // in the simulation world while live, solid and not part of a body
   BodyProxy* body = nullptr;      // the body whose compound holds the shape
   Vec3 scale;                     // node scale the shape was built for
@@ -134,6 +143,7 @@ struct ColliderProxy {
   uint64_t changedPass = 0;       // the first trigger pass after it last entered or moved
   bool trigger = false;            // as it was when it entered the world
   bool live = false;
+  bool inQueryWorld = false;
   bool inSimulation = false;
   bool pendingFixed = false;
 };
@@ -167,7 +177,7 @@ struct QueryFilter {
 
   bool Accepts(const btBroadphaseProxy* proxy) const {
     const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (p == nullptr || p->collider == nullptr) return false;
+    if (p == nullptr || p->collider == nullptr || !p->live) return false;
     return layers.Contains(p->entity->layer()) && (hitTriggers || !p->trigger);
   }
 };
@@ -487,7 +497,7 @@ struct TriggerContacts final : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     // Colliders of one entity do not trigger each other.
-    if (p == nullptr || p->collider == nullptr || p->entity == entity) return false;
+    if (p == nullptr || p->collider == nullptr || !p->live || p->entity == entity) return false;
     if (triggerChanged || p->changedPass >= pass) return true;
     triggers.KeepLastAnswer(*trigger, *p->collider);
     return false;
@@ -526,14 +536,23 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher queryDispatcher{&config};
   btDbvtBroadphase queryBroadphase;
   btCollisionWorld queryWorld{&queryDispatcher, &queryBroadphase, &config};
-  // Simulation world: bodies, fixed solid colliders, the ground.
+  // Simulation world: bodies, fixed solid colliders, the ground. Its
+  // broadphase sweeps and prunes over handles made with it, so objects come
+  // and go (a stage's enemies, an obstacle's fragments) without allocating,
+  // which a tree broadphase does for every one that enters. Its bounds only
+  // set the precision of its sorting (0.1 mm here); objects beyond them still
+  // collide.
   btCollisionDispatcher simDispatcher{&config};
-  btDbvtBroadphase simBroadphase;
+  bt32BitAxisSweep3 simBroadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                  btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMostSimulated + 1, nullptr,
+                                  true};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld simWorld{&simDispatcher, &simBroadphase, &solver, &config};
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   btCollisionObject ground;
   bool groundInWorld = false;
+  int simulated = 0;  // objects in the simulation world, the ground included
+  bool warnedFull = false;
 
   std::vector<std::unique_ptr<ColliderProxy>> colliderRecords;
   std::vector<ColliderProxy*> freeColliders;
@@ -596,6 +615,25 @@ struct PhysicsWorld::Impl {
 
   // ---- colliders ----
 
+  // Where colliders out of the world wait: far below everything, where no query reaches.
+  static inline const btTransform kParked{btQuaternion::getIdentity(), btVector3(0, -1e6f, 0)};
+
+  // A collider's object enters the query world parked, with its shape as it
+  // stands (built again when it goes live).
+  void Park(ColliderProxy& p) {
+    if (p.inQueryWorld) return;
+    const Collider& c = *p.collider;
+    p.scale = c.node().lossyScale();
+    p.shape.Build(c, p.scale);
+    btCollisionObject& q = p.queryObject;
+    q.setCollisionShape(p.shape.get());
+    q.setWorldTransform(kParked);
+    q.setUserPointer(&p);
+    q.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
+    p.inQueryWorld = true;
+  }
+
   void Insert(ColliderProxy& p) {
     const Collider& c = *p.collider;
     const Node& node = c.node();
@@ -607,7 +645,12 @@ struct PhysicsWorld::Impl {
     q.setWorldTransform(ColliderPose(node, p.offset));
     q.setUserPointer(&p);
     q.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
+    if (p.inQueryWorld) {
+      queryWorld.updateSingleAabb(&q);  // back from where it was parked
+    } else {
+      queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
+      p.inQueryWorld = true;
+    }
     p.entity = &c.entity();
     p.trigger = c.isTrigger();
     p.changedPass = triggers.nextPass();
@@ -617,7 +660,8 @@ struct PhysicsWorld::Impl {
   }
 
   void Extract(ColliderProxy& p) {
-    queryWorld.removeCollisionObject(&p.queryObject);
+    p.queryObject.setWorldTransform(kParked);
+    queryWorld.updateSingleAabb(&p.queryObject);
     for (size_t i = 0; i < liveColliders.size(); ++i)
       if (liveColliders[i].proxy == &p) {
         liveColliders[i] = liveColliders.back();
@@ -649,7 +693,18 @@ struct PhysicsWorld::Impl {
     pendingFixed.clear();
   }
 
+  bool RoomInSimulation() {
+    if (simulated < kMostSimulated) return true;
+    if (!warnedFull)
+      Log::Warning("PhysicsWorld: more than " + std::to_string(kMostSimulated) +
+                   " bodies and fixed colliders at once; the others stay out of the simulation");
+    warnedFull = true;
+    return false;
+  }
+
   void AddFixed(ColliderProxy& p) {
+    if (!RoomInSimulation()) return;
+    ++simulated;
     btCollisionObject& f = p.fixedObject;
     f.setCollisionShape(p.shape.get());
     f.setWorldTransform(p.queryObject.getWorldTransform());
@@ -666,6 +721,7 @@ struct PhysicsWorld::Impl {
   void RemoveFixed(ColliderProxy& p) {
     simWorld.removeCollisionObject(&p.fixedObject);
     p.inSimulation = false;
+    --simulated;
   }
 
   void Move(ColliderProxy& p, const Node& node) {
@@ -762,6 +818,8 @@ struct PhysicsWorld::Impl {
   }
 
   void InsertRigid(BodyProxy& b, const Node& node) {
+    if (!RoomInSimulation()) return;
+    ++simulated;
     bool kinematic = b.owner->isKinematic();
     btRigidBody& r = b.rigid;
     btTransform pose = RigidPose(b, node);
@@ -784,6 +842,7 @@ struct PhysicsWorld::Impl {
     b.rigid.clearForces();
     b.inSimulation = false;
     --bodiesInSimulation;
+    --simulated;
   }
 
   // The shape a body collides with: its one collider's primitive itself when
@@ -923,7 +982,7 @@ PhysicsWorld::~PhysicsWorld() {
   // taken out so that Bullet never sees a dangling object.
   Impl& w = *impl_;
   for (auto& p : w.colliderRecords) {
-    if (p->live) w.queryWorld.removeCollisionObject(&p->queryObject);
+    if (p->inQueryWorld) w.queryWorld.removeCollisionObject(&p->queryObject);
     if (p->inSimulation) w.simWorld.removeCollisionObject(&p->fixedObject);
     if (p->collider != nullptr) {
       p->collider->proxy_ = nullptr;
@@ -956,21 +1015,26 @@ void PhysicsWorld::SetGround(bool enabled, float height) {
   Impl& w = *impl_;
   groundEnabled_ = enabled;
   groundHeight_ = height;
-  if (w.groundInWorld) w.simWorld.removeCollisionObject(&w.ground);
+  if (w.groundInWorld) {
+    w.simWorld.removeCollisionObject(&w.ground);
+    --w.simulated;
+  }
   w.groundInWorld = false;
-  if (!enabled) return;
+  if (!enabled || !w.RoomInSimulation()) return;
   w.ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, height, 0)));
   w.simWorld.addCollisionObject(&w.ground, kFixedGroup, kDynamicGroup);
   w.ground.setActivationState(ISLAND_SLEEPING);
   w.groundInWorld = true;
+  ++w.simulated;
 }
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->liveColliders.size()); }
 
 void PhysicsWorld::Built(std::span<Entity* const> entities) {
-  // Every collider and body gets its record now, the hidden ones too: a pooled
-  // obstacle's fragments or a later stage's enemies first show in the middle of
-  // a run, and must not allocate then. The live lists get room for all of them.
+  // Every collider and body gets its record now, the hidden ones too, and every
+  // collider its object in the query world, parked: a pooled obstacle's
+  // fragments or a later stage's enemies first show in the middle of a run,
+  // and must not allocate then. The live lists get room for all of them.
   Impl& w = *impl_;
   for (Entity* e : entities) {
     if (!e->alive()) continue;
@@ -981,6 +1045,7 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
         ColliderProxy& p = w.NewCollider();
         p.collider = c;
         c->proxy_ = &p;
+        w.Park(p);
       }
     w.bodyScratch.clear();
     e->GetAll<PhysicsBody>(w.bodyScratch);
@@ -1057,8 +1122,7 @@ void PhysicsWorld::ReleaseCollider(Collider& collider) {
   RemoveCollider(collider);
   if (collider.proxy_ == nullptr) return;
   ColliderProxy& p = *collider.proxy_;
-  p.shape.Clear();
-  p.collider = nullptr;
+  p.collider = nullptr;  // its shape stays built: a parked object in the query world points at it
   collider.proxy_ = nullptr;
   impl_->freeColliders.push_back(&p);
 }
