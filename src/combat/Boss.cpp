@@ -68,8 +68,7 @@ void Boss::OnDamage(int32_t damage) {
   healthPercent = static_cast<float>(health) / static_cast<float>(totalHealth);
   if (const UIManager* hud = UIManager::scr.get())
     if (hud->bossHealthBar != nullptr) hud->bossHealthBar->UpdateFillBar(healthPercent);
-  if (DamageIndicator* numbers = DamageIndicator::scr.get())
-    numbers->Show(tr->position(), Enemy::HitText(damage).view(), DamageIndicator::ColorType::White);
+  DamageIndicator::ShowAmount(tr->position(), '-', damage, DamageIndicator::ColorType::White);
   if (highlight != nullptr) highlight->Flash();
   if (health <= 0) Dead();
 }

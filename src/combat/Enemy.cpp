@@ -108,8 +108,7 @@ void Enemy::OnDamage(int32_t damage) {
   if (damageEffect != nullptr) damageEffect->Up(healthPercent);
   if (health <= 0) Dead();
   if (highlight != nullptr) highlight->Flash();
-  if (DamageIndicator* numbers = DamageIndicator::scr.get())
-    numbers->Show(*tr, HitText(damage).view(), DamageIndicator::ColorType::White);
+  DamageIndicator::ShowAmount(*tr, '-', damage, DamageIndicator::ColorType::White);
 }
 
 void Enemy::Dead() {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <charconv>
 #include <cstdint>
-#include <string_view>
 
 #include "convoy/IDamageable.h"
 #include "platform/core/Behaviour.h"
@@ -37,18 +35,6 @@ class Enemy : public Behaviour, public Vantor::HealthSystem::IDamageable {
   void OnDamage(int32_t damage) override;
   // Does nothing after the first time.
   void Dead();
-
-  // The floating number of a hit ("-12"), written into its own buffer, so a
-  // hit never allocates. The boss shows its hits the same way.
-  struct HitText {
-    explicit HitText(int32_t damage) {
-      text[0] = '-';
-      length = static_cast<size_t>(std::to_chars(text + 1, text + sizeof(text), damage).ptr - text);
-    }
-    std::string_view view() const { return {text, length}; }
-    char text[16];
-    size_t length = 0;
-  };
 
   float currentSpeed() const { return speed; }
   float formationX() const { return startX; }
