@@ -157,10 +157,10 @@ void BM_RenderBusyFrame720x1280(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + why).c_str());
     return;
   }
-  Screen::SetSize(720, 1280);
   std::vector<double> frameMs;
   {
     Engine engine;
+    Screen::SetSize(720, 1280);
     OffscreenTarget target(Screen::width(), Screen::height());
     RenderSystem& drawing = RenderSystem::Install(engine);
     drawing.SetTarget(&target);

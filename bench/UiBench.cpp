@@ -32,8 +32,8 @@ class Draggable : public Behaviour, public IPointerDownHandler, public IBeginDra
 };
 
 void BM_InterfaceFrameWhileDragging(benchmark::State& state) {
-  Screen::SetSize(1080, 1920);
   Engine engine;
+  Screen::SetSize(1080, 1920);
   InputSystem& input = InputSystem::Install(engine);
   Entity& canvas = engine.CreateEntity("canvas");
   canvas.Add<InterfaceRoot>();
@@ -86,7 +86,6 @@ void BM_InterfaceFrameWhileDragging(benchmark::State& state) {
   uint64_t allocs = AllocationCount() - allocsBefore;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["items"] = static_cast<double>(InterfaceRoot::roots().front()->items().size());
-  Screen::SetSize(720, 1280);
 }
 BENCHMARK(BM_InterfaceFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 

@@ -47,8 +47,8 @@ void BM_WindowFrame720x1280(benchmark::State& state) {
   window->SetVSync(0);
   std::vector<double> frameMs;
   {
-    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
     Engine engine;
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
     engine.vSyncCount = 0;
     InputSystem::Install(engine);
     RendererTestScene::Register(engine.scenes());

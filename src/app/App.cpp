@@ -158,18 +158,24 @@ int PlaceRecordedSave(const AppOptions& o, const InputReplay& replay) {
   return -1;
 }
 
-int Play(const AppOptions& o, const char* version, const std::string& resources, uint32_t seed,
+// The engine's generator starts from the seed, when there is one.
+void SeedRandom(const std::optional<uint32_t>& seed) {
+  if (seed) Random::Seed(*seed);
+}
+
+int Play(const AppOptions& o, const char* version, const std::string& resources, const std::optional<uint32_t>& seed,
          InputReplay* replay) {
   if (o.headless) {
+    Engine engine;
+    SeedRandom(seed);
     Screen::SetSize(o.width, o.height);
     if (replay != nullptr) Screen::SetDpi(replay->start().dpi);
-    Engine engine;
     LoadContent(resources);
     if (replay != nullptr)
       if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
     std::unique_ptr<InputRecorder> recorder;
     if (!o.recordPath.empty())
-      if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
+      if (recorder = StartRecording(o, version, seed.value_or(0)); recorder == nullptr) return kExitData;
     EngineSetup::Install(engine, o.dataDirectory);
     std::unique_ptr<Autopilot> autopilot = o.autoplayLevels > 0 ? std::make_unique<Autopilot>(o.autoplayLevels) : nullptr;
     if (autopilot != nullptr)
@@ -199,6 +205,7 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
     // objects go first. Made once the game's data has loaded.
     std::unique_ptr<GlContext> context;
     Engine engine;
+    SeedRandom(seed);
     LoadContent(resources);
     context = GlContext::CreateOffscreen(&error);
     if (context == nullptr) {
@@ -223,6 +230,7 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
   // As the offscreen context above: outlives the engine, made after the data.
   std::unique_ptr<Window> window;
   Engine engine;
+  SeedRandom(seed);
   LoadContent(resources);
   Window::Settings settings;
   settings.width = o.width;
@@ -240,7 +248,7 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
   // The screen and the save as the boot will find them.
   std::unique_ptr<InputRecorder> recorder;
   if (!o.recordPath.empty())
-    if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
+    if (recorder = StartRecording(o, version, seed.value_or(0)); recorder == nullptr) return kExitData;
   EngineSetup::Install(engine, o.dataDirectory);
   RenderSystem::Install(engine);
   const int64_t frames = WindowLoop::Run(engine, *window, o.frames, recorder.get());
@@ -291,8 +299,7 @@ int RunApp(int argc, char** argv, const char* version) {
   // A recording needs a seed to name: without --seed it draws one.
   std::optional<uint32_t> seed = replay != nullptr ? std::optional<uint32_t>(replay->start().seed) : o.seed;
   if (!seed && !o.recordPath.empty()) seed = std::random_device{}();
-  if (seed) Random::Seed(*seed);
   std::string resources;
   if (int code = PrepareData(o, argc > 0 ? argv[0] : nullptr, resources); code >= 0) return code;
-  return Play(o, version, resources, seed.value_or(0), replay.get());
+  return Play(o, version, resources, seed, replay.get());
 }

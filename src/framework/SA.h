@@ -8,8 +8,8 @@
 #include "framework/SaveData.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/EngineEvent.h"
 #include "platform/core/EngineLocal.h"
-#include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneSingleton.h"
 
@@ -46,10 +46,10 @@ class SA : public Behaviour {
   static inline EngineLocal<std::unique_ptr<StandardAssets::SaveData>> SaveData;
   static inline EngineLocal<::TextSettingsData*> TextSettingsData;
 
-  // Raised when a run starts, and when it ends (true for a win). Only
-  // ReloadScene empties them.
-  static inline Event<> onStart;
-  static inline Event<bool> onEnd;
+  // Raised when a run starts, and when it ends (true for a win); each engine
+  // has its own listeners. Only ReloadScene empties them.
+  static inline EngineEvent<> onStart;
+  static inline EngineEvent<bool> onEnd;
 
   static bool IsGame() { return isGame_; }
   // Writes the development log line "IsGame set true/false" first.

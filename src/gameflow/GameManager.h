@@ -4,8 +4,8 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneSingleton.h"
+#include "platform/core/EngineEvent.h"
 #include "platform/core/EngineLocal.h"
-#include "platform/core/Event.h"
 
 // The game-phase controller of the game scene: turns the start button into a
 // run, the boss's death into a win and the loss of the last car into a defeat,
@@ -14,11 +14,11 @@
 class GameManager : public Behaviour {
  public:
   static inline SceneSingleton<GameManager> instance;
-  static inline Event<> onStart;
-  static inline Event<> onPlay;
-  static inline Event<> onEnd;
-  static inline Event<> onWin;
-  static inline Event<> onLose;
+  static inline EngineEvent<> onStart;
+  static inline EngineEvent<> onPlay;
+  static inline EngineEvent<> onEnd;
+  static inline EngineEvent<> onWin;
+  static inline EngineEvent<> onLose;
   // True when a haptic may play; a haptic request closes it.
   static inline EngineLocal<bool> canPlayHaptic;
 

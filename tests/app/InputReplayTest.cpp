@@ -46,8 +46,6 @@ std::string ReadText(const std::string& path) {
 TEST(InputReplay, EverythingRecordedComesBackInItsFrame) {
   TempDir dir;
   const std::string path = dir.str() + "/run.jsonl";
-  Screen::SetSize(300, 500);
-  Screen::SetDpi(96.0f);
   RecordingFormat::Start start;
   start.version = "9";
   start.seed = 4294967295u;
@@ -58,6 +56,7 @@ TEST(InputReplay, EverythingRecordedComesBackInItsFrame) {
   const float steps[] = {1.0f / 60.0f, 0.0123457f, 0.0123457f, 1.0f / 30.0f};
   {
     Engine engine;
+    Screen::SetSize(300, 500);
     InputSystem& input = InputSystem::Install(engine);
     engine.Step(0.5f);  // frames count from the recording's start
     std::string error;
@@ -103,9 +102,8 @@ TEST(InputReplay, EverythingRecordedComesBackInItsFrame) {
   EXPECT_EQ(replay.start().seed, 4294967295u);
   EXPECT_EQ(replay.start().save, start.save);
 
-  Screen::SetSize(300, 500);
-  Screen::SetDpi(96.0f);
   Engine engine;
+  Screen::SetSize(300, 500);
   InputSystem& input = InputSystem::Install(engine);
   ListRecorder replayed;
   input.SetRecorder(&replayed);

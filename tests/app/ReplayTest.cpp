@@ -96,10 +96,9 @@ bool InGarage(Engine& engine) {
 class AppStart {
  public:
   AppStart(const fs::path& data, std::optional<std::vector<uint8_t>> save, int width = 450, int height = 800) {
-    Screen::SetSize(width, height);
-    Screen::SetDpi(96.0f);
-    Random::Seed(kSeed);
     engine = std::make_unique<Engine>();
+    Screen::SetSize(width, height);
+    Random::Seed(kSeed);
     loadFaults = ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources");
     fs::create_directories(data);
     if (save) AtomicFile::Replace((data / "save.data").string(), *save);

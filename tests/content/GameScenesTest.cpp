@@ -46,7 +46,6 @@ class GameScenes : public FrameworkFixture {
   InputSystem* input = nullptr;
   void SetUp() override {
     FrameworkFixture::SetUp();
-    Screen::SetSize(720, 1280);
     ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
     engine->AddSubsystem(std::make_unique<PhysicsWorld>());
     input = &InputSystem::Install(*engine);
@@ -389,9 +388,6 @@ TEST_F(GameScenes, TheGarageOpensWithTheSavedCarsAndTheRunDrivesTheConvoy) {
 TEST_F(GameScenes, PanelsKeepToTheSafeAreaAndResultPanelsPopIn) {
   const Rect safe(0, 60, 720, 1140);  // 60 px bar below, 80 px notch above
   Screen::SetSafeArea(safe);
-  struct WholeScreenAfter {  // for the tests after this one, however it ends
-    ~WholeScreenAfter() { Screen::SetSize(720, 1280); }
-  } wholeScreenAfter;
   BootIntoGarage(0);
   for (const char* name : {"AddButton", "SettingsButton", "Level", "CoinsFrame"}) {
     const InterfaceRoot::DrawItem* item = Drawn(name);

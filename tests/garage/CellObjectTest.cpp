@@ -203,8 +203,6 @@ class FingerDrag : public GarageFixture {
 
   void SetUp() override {
     GarageFixture::SetUp();
-    Screen::SetSize(720, 1280);
-    Screen::SetDpi(96.0f);
     input = &InputSystem::Install(*engine);
     engine->CreateEntity("Settings").Add<SettingsScript>();
     Entity& eye = engine->CreateEntity("Camera");

@@ -41,20 +41,13 @@ constexpr int kWidth = 450, kHeight = 800;
 
 class NumbersAndBanner : public FrameworkFixture {
  protected:
-  int previousWidth = 0, previousHeight = 0;
   void SetUp() override {
     FrameworkFixture::SetUp();
-    previousWidth = Screen::width();
-    previousHeight = Screen::height();
     Screen::SetSize(kWidth, kHeight);
     ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
     engine->AddSubsystem(std::make_unique<PhysicsWorld>());
     InputSystem::Install(*engine);
     GameContent::RegisterScenes(engine->scenes());
-  }
-  void TearDown() override {
-    FrameworkFixture::TearDown();
-    Screen::SetSize(previousWidth, previousHeight);
   }
   // From a cold start into a run of three cars, with the run camera settled behind them.
   void BootIntoRun() {

@@ -6,23 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/UiRect.h"
 
-namespace {
-
-// The screen is the process's: put it back as it was for the next test.
-struct ScreenRestore {
-  int width = Screen::width();
-  int height = Screen::height();
-  Rect area = Screen::safeArea();
-  ~ScreenRestore() {
-    Screen::SetSize(width, height);
-    Screen::SetSafeArea(area);
-  }
-};
-
-}  // namespace
-
 TEST(PanelSafeArea, SpansTheSafeAreaAtStartUpAndThenLeavesItAlone) {
-  ScreenRestore restore;
   Engine engine;
   Screen::SetSize(1080, 1920);
   Screen::SetSafeArea({54, 96, 972, 1728});

@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     // Made before the engine and destroyed after it: the renderer's GL objects go first.
     std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&error);
     if (context == nullptr) return Fail("no OpenGL 3.3 for a screenshot: " + error);
-    Screen::SetSize(o.width, o.height);
     Engine engine;
+    Screen::SetSize(o.width, o.height);
     Install(engine);
     const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames > 0 ? o.frames : 3, o.screenshot);
     std::fprintf(r.ok ? stdout : stderr, "ironroad-render-scene: %s\n", r.message.c_str());
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<Window> window = Window::Create(settings, &error);
   if (window == nullptr) return Fail("cannot open a window: " + error + "; use --screenshot FILE to draw offscreen");
-  Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   Engine engine;
+  Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   Install(engine);
   engine.targetFrameRate = 60;
   RenderSystem::Install(engine);

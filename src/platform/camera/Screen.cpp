@@ -1,25 +1,33 @@
 #include "platform/camera/Screen.h"
 
+#include "platform/core/EngineLocal.h"
+
 namespace {
 
 // The portrait reference resolution until a window says otherwise.
-int screenWidth = 720;
-int screenHeight = 1280;
-Rect area{0, 0, 720, 1280};
-float screenDpi = 96.0f;
+struct ScreenState {
+  int width = 720;
+  int height = 1280;
+  Rect area{0, 0, 720, 1280};
+  float dpi = 96.0f;
+};
+
+// Each engine's screen.
+EngineLocal<ScreenState> screen;
 
 }  // namespace
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
-Rect Screen::safeArea() { return area; }
-float Screen::dpi() { return screenDpi; }
+int Screen::width() { return screen->width; }
+int Screen::height() { return screen->height; }
+Rect Screen::safeArea() { return screen->area; }
+float Screen::dpi() { return screen->dpi; }
 
 void Screen::SetSize(int width, int height) {
-  screenWidth = width > 0 ? width : 1;
-  screenHeight = height > 0 ? height : 1;
-  area = Rect(0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  ScreenState& s = screen;
+  s.width = width > 0 ? width : 1;
+  s.height = height > 0 ? height : 1;
+  s.area = Rect(0, 0, static_cast<float>(s.width), static_cast<float>(s.height));
 }
 
-void Screen::SetSafeArea(Rect safe) { area = safe; }
-void Screen::SetDpi(float dpi) { screenDpi = dpi; }
+void Screen::SetSafeArea(Rect safe) { screen->area = safe; }
+void Screen::SetDpi(float dpi) { screen->dpi = dpi; }

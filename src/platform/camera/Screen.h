@@ -3,7 +3,9 @@
 #include "platform/math/Rect.h"
 
 // The screen (the window's drawable area, or the headless frame) in pixels,
-// origin bottom-left. The app sets it from the window; tests set it directly.
+// origin bottom-left, of the current engine: each engine starts with the
+// portrait reference size (720 x 1280, 96 dpi). The app sets it from the window
+// once its engine exists; tests set it directly.
 class Screen {
  public:
   static int width();

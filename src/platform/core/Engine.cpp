@@ -10,8 +10,8 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 
-Engine* Engine::newest_ = nullptr;
-Engine* Engine::stepping_ = nullptr;
+thread_local Engine* Engine::newest_ = nullptr;
+thread_local Engine* Engine::stepping_ = nullptr;
 
 namespace {
 
@@ -63,12 +63,16 @@ Engine::~Engine() {
   behaviourGraveyard_.clear();
   owned_.clear();
   locals_.clear();
-  // Out of the list of live engines, wherever it stands in it.
+  // Out of this thread's list of live engines, wherever it stands in it.
   for (Engine** e = &newest_; *e != nullptr; e = &(*e)->older_)
     if (*e == this) {
       *e = older_;
-      break;
+      return;
     }
+  std::fputs("ironroad: an Engine was destroyed on another thread than the one that made it; "
+             "make, step and destroy each engine on one thread\n",
+             stderr);
+  std::abort();
 }
 
 Engine& Engine::Get() {

@@ -34,6 +34,12 @@ struct Template;
 // hook that works on an engine which is not the newest names it explicitly
 // (EngineLocal::in, PhysicsWorld::Of).
 //
+// The current engine is per thread: an engine is made, stepped and destroyed
+// on one thread, and engines on different threads run at the same time
+// without seeing each other. Everything a run changes lives in its engine
+// (EngineLocal, SceneSingleton, EngineEvent); what stays process-wide is
+// either set before any engine runs (the log's sink) or only read.
+//
 // One frame, in order:
 //   1. a requested scene load happens; new behaviours get Start before their
 //      first FixedUpdate or Update;
@@ -158,10 +164,11 @@ class Engine {
 
   void ReleaseSingletons(const Behaviour& owner);
 
-  // The newest engine alive; each remembers the one that was newest before it.
-  static Engine* newest_;
-  // The engine running hooks (innermost), if any.
-  static Engine* stepping_;
+  // The newest engine alive on this thread; each remembers the one that was
+  // newest before it.
+  static thread_local Engine* newest_;
+  // The engine running hooks on this thread (innermost), if any.
+  static thread_local Engine* stepping_;
   Engine* older_ = nullptr;
 
   // Engine-local values by slot; the singleton slots among them, for clearing.

@@ -9,11 +9,13 @@ class Engine;
 
 // A variable with one value per Engine. Declared once, as a static anywhere,
 // it holds nothing itself: each engine keeps its own value (made on first use,
-// value-initialised: 0, false, nullptr, empty, or T's default member values)
-// and destroys it with itself, so a second engine in the process starts from a
-// clean value without any reset.
+// value-initialised: 0, false, nullptr, empty, or T's default member values;
+// or a copy of the starting value the declaration names) and destroys it with
+// itself, so a second engine in the process starts from a clean value without
+// any reset.
 //
 //   static inline EngineLocal<int> loadOperations;   // declaration
+//   static inline EngineLocal<bool> hitTriggers{true};  // every engine starts with true
 //   loadOperations = 0; ++loadOperations.value();    // the current engine's value
 //   registry.in(entity().engine()).push_back(this);  // a given engine's value
 //
@@ -34,6 +36,8 @@ struct Box {
 
 template <class T>
 struct ValueBox final : Box {
+  ValueBox() = default;
+  explicit ValueBox(const T& start) : value(start) {}
   T value{};
 };
 
@@ -56,12 +60,16 @@ template <class T>
 class EngineLocal {
  public:
   EngineLocal() : slot_(engine_local::NextSlot()) {}
+  // Each engine's value starts as a copy of `start`, which never changes.
+  explicit EngineLocal(T start)
+    requires std::is_copy_constructible_v<T>
+      : slot_(engine_local::NextSlot()), start_(std::make_unique<const T>(std::move(start))) {}
   EngineLocal(const EngineLocal&) = delete;
   EngineLocal& operator=(const EngineLocal&) = delete;
 
   T& in(Engine& engine) const {
     std::unique_ptr<engine_local::Box>& box = engine_local::BoxIn(engine, slot_);
-    if (!box) box = std::make_unique<engine_local::ValueBox<T>>();
+    if (!box) box = Made();
     return static_cast<engine_local::ValueBox<T>&>(*box).value;
   }
   T& value() const { return in(engine_local::CurrentEngine()); }
@@ -99,5 +107,12 @@ class EngineLocal {
   }
 
  private:
+  std::unique_ptr<engine_local::Box> Made() const {
+    if constexpr (std::is_copy_constructible_v<T>)
+      if (start_ != nullptr) return std::make_unique<engine_local::ValueBox<T>>(*start_);
+    return std::make_unique<engine_local::ValueBox<T>>();
+  }
+
   size_t slot_;
+  std::unique_ptr<const T> start_;  // null: value-initialised
 };

@@ -10,7 +10,7 @@
 namespace {
 
 // Free lists of coroutine frames in 64-byte size classes up to 2 KiB. Frames
-// are recycled, never returned to the heap; larger frames use the heap directly.
+// are recycled while their thread runs; larger frames use the heap directly.
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 32;
 
@@ -18,9 +18,32 @@ struct FreeFrame {
   FreeFrame* next;
 };
 
-std::array<FreeFrame*, kClasses>& FreeLists() {
-  static std::array<FreeFrame*, kClasses> lists{};
-  return lists;
+// One set of lists per thread: an engine makes and ends its routines on its
+// own thread, and engines on other threads recycle frames of their own.
+thread_local std::array<FreeFrame*, kClasses> freeLists{};
+// Set once this thread's lists have gone back to the heap at its end; a frame
+// ended after that goes straight to the heap.
+thread_local bool listsReleased = false;
+
+// Gives a thread's kept frames back to the heap when the thread ends.
+struct ReleaseAtThreadEnd {
+  ReleaseAtThreadEnd() = default;
+  ReleaseAtThreadEnd(const ReleaseAtThreadEnd&) = delete;
+  ReleaseAtThreadEnd& operator=(const ReleaseAtThreadEnd&) = delete;
+  ~ReleaseAtThreadEnd() {
+    for (FreeFrame*& head : freeLists)
+      while (head != nullptr) {
+        FreeFrame* f = head;
+        head = f->next;
+        ::operator delete(f);
+      }
+    listsReleased = true;
+  }
+};
+
+std::array<FreeFrame*, kClasses>& ThreadFreeLists() {
+  thread_local ReleaseAtThreadEnd release;
+  return freeLists;
 }
 
 std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
@@ -30,7 +53,7 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 void* Routine::promise_type::operator new(std::size_t size) {
   std::size_t c = ClassOf(size);
   if (c >= kClasses) return ::operator new(size);
-  FreeFrame*& head = FreeLists()[c];
+  FreeFrame*& head = ThreadFreeLists()[c];
   if (head != nullptr) {
     FreeFrame* f = head;
     head = f->next;
@@ -41,13 +64,14 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
   std::size_t c = ClassOf(size);
-  if (c >= kClasses) {
+  if (c >= kClasses || listsReleased) {
     ::operator delete(p);
     return;
   }
   auto* f = static_cast<FreeFrame*>(p);
-  f->next = FreeLists()[c];
-  FreeLists()[c] = f;
+  FreeFrame*& head = ThreadFreeLists()[c];
+  f->next = head;
+  head = f;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

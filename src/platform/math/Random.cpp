@@ -1,8 +1,15 @@
 #include "platform/math/Random.h"
 
+#include "platform/core/EngineLocal.h"
+
 namespace {
 
-uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+struct Generator {
+  uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
+};
+
+// Each engine's generator.
+EngineLocal<Generator> generator;
 
 uint32_t Rotl(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
 
@@ -17,10 +24,11 @@ uint32_t SplitMix(uint64_t& s) {
 
 void Random::Seed(uint32_t seed) {
   uint64_t s = seed;
-  for (uint32_t& word : state) word = SplitMix(s);
+  for (uint32_t& word : generator->state) word = SplitMix(s);
 }
 
 uint32_t Random::NextUInt() {
+  uint32_t* state = generator->state;
   uint32_t result = Rotl(state[1] * 5, 7) * 9;
   uint32_t t = state[1] << 9;
   state[2] ^= state[0];

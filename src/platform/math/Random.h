@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The game's one seedable random generator (xoshiro128**). Gameplay draws from
-// it so that a seeded run replays exactly.
+// The game's one seedable random generator (xoshiro128**), one per engine:
+// each engine's starts from the same state until seeded, and no other engine's
+// draws move it. Gameplay draws from it so that a seeded run replays exactly.
 class Random {
  public:
   static void Seed(uint32_t seed);

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
-// Serials start at 1 and only grow, so creation order is enter order.
-uint32_t nextSerial = 0;
+// Each engine's last serial. Serials start at 1 and only grow, so creation
+// order is enter order.
+EngineLocal<uint32_t> lastSerial;
 
 float Extent(float value, const char* what) {
   if (value >= 0.0f) return value;
@@ -26,7 +28,9 @@ Vec3 Extent(Vec3 v, const char* what) { return {Extent(v.x, what), Extent(v.y, w
 
 }  // namespace
 
-Collider::Collider() : serial_(++nextSerial) {}
+// Made for the current engine (the one whose hook or build makes it); a
+// collider made with no engine at all is in no world and keeps serial 0.
+Collider::Collider() : serial_(engine_local::HasEngine() ? ++lastSerial.value() : 0) {}
 
 Collider::Collider(Box box, bool isTrigger) : Collider() {
   center_ = box.center;

@@ -68,7 +68,7 @@ class Collider : public Behaviour {
 
   // The live body whose shape this collider is part of, or none.
   PhysicsBody* attachedBody() const { return attachedBody_; }
-  // Creation order over all colliders; trigger enters are dispatched in it.
+  // Creation order over the engine's colliders; trigger enters are dispatched in it.
   uint32_t serial() const { return serial_; }
 
  protected:

@@ -1,21 +1,25 @@
 #include "platform/physics/Physics.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 
-bool Physics::queriesHitTriggers = true;
-
 namespace {
+
+// Whether this engine has said that it has no world (once per engine).
+EngineLocal<bool> toldNoWorld;
 
 PhysicsWorld* World() {
   PhysicsWorld* world = PhysicsWorld::current();
-  static bool warned = false;
-  if (world == nullptr && !warned) {
-    warned = true;
+  if (world != nullptr) return world;
+  Engine* engine = Engine::Current();
+  if (engine == nullptr || !toldNoWorld.in(*engine)) {
+    if (engine != nullptr) toldNoWorld.in(*engine) = true;
     Log::Warning("Physics query without a PhysicsWorld: add one to the engine; nothing is found");
   }
-  return world;
+  return nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/EngineLocal.h"
 #include "platform/core/LayerBits.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vec3.h"
@@ -14,11 +15,12 @@ struct RaycastHit;
 // that moved since the last query or step up to date, so it sees the scene as it
 // is now. Only colliders whose entity's layer is in `layers` count; triggers
 // count when queriesHitTriggers is set. Without a PhysicsWorld every query logs
-// one line (once) and finds nothing.
+// one line (once per engine) and finds nothing.
 class Physics {
  public:
-  // Whether trigger colliders are found by the queries below (not per call).
-  static bool queriesHitTriggers;
+  // Whether trigger colliders are found by the queries below (not per call);
+  // each engine's setting, on until changed.
+  static inline EngineLocal<bool> queriesHitTriggers{true};
   // Longer casts (including infinite ones) are cut to this length.
   static constexpr float kMaxCastDistance = 10000.0f;
 

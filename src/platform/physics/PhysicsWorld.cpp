@@ -935,7 +935,11 @@ struct PhysicsWorld::Impl {
 
   // ---- queries ----
 
-  QueryFilter Filter(LayerBits layers) const { return {layers, Physics::queriesHitTriggers}; }
+  // Triggers count by the setting of the world's engine (of the current engine
+  // for a world that is in none).
+  static QueryFilter Filter(LayerBits layers, Engine* engine) {
+    return {layers, engine != nullptr ? Physics::queriesHitTriggers.in(*engine) : Physics::queriesHitTriggers.value()};
+  }
 
   static void Fill(RaycastHit& hit, const btCollisionObject* object, const btVector3& point, btVector3 normal,
                    float distance) {
@@ -1232,7 +1236,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
   float distance = std::min(maxDistance, Physics::kMaxCastDistance);
   btVector3 from = ToBt(origin);
   btVector3 to = ToBt(origin + direction * (distance / length));
-  ClosestCast ray(w.Filter(layers), from, to, 0);
+  ClosestCast ray(w.Filter(layers, engine_), from, to, 0);
   w.queryBroadphase.rayTest(from, to, ray);
   if (ray.object == nullptr) return false;
   float fraction = ray.best / ray.length;
@@ -1253,7 +1257,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
   btVector3 to = ToBt(origin + direction * (distance / length));
   // The tree walk of a ray fattened by the sphere's box, as Bullet sweeps a sphere.
   const btVector3 extent(radius, radius, radius);
-  ClosestCast sweep(w.Filter(layers), from, to, radius);
+  ClosestCast sweep(w.Filter(layers, engine_), from, to, radius);
   w.queryBroadphase.rayTest(from, to, sweep, -extent, extent);
   if (sweep.object == nullptr) return false;
   Impl::Fill(hit, sweep.object, sweep.point, sweep.normal, sweep.best / sweep.length * distance);
@@ -1272,7 +1276,7 @@ std::span<Collider* const> PhysicsWorld::OverlapSphere(Vec3 center, float radius
   const btScalar r = std::max(radius, kMinExtent);
   const btVector3 c = ToBt(center);
   const btVector3 extent(r, r, r);
-  SphereOverlap overlap(w.Filter(layers), c, r, w.stamp, w.overlaps);
+  SphereOverlap overlap(w.Filter(layers, engine_), c, r, w.stamp, w.overlaps);
   w.queryBroadphase.aabbTest(c - extent, c + extent, overlap);
   return w.overlaps;
 }

@@ -18,8 +18,6 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiShadow.h"
 
-uint64_t InterfaceRoot::structureVersion_ = 1;
-
 namespace {
 
 // The enabled roots of each engine.
@@ -59,6 +57,11 @@ InterfaceRoot::InterfaceRoot() {
 }
 
 InterfaceRoot::~InterfaceRoot() { MarkStructureChanged(); }
+
+void InterfaceRoot::MarkStructureChanged() {
+  // A component made outside any engine belongs to no root yet.
+  if (engine_local::HasEngine()) ++structureVersion_.value();
+}
 
 void InterfaceRoot::OnEnable() {
   auto& list = EnabledIn(*this);

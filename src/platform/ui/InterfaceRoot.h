@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Object.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Rgba.h"
@@ -137,8 +138,8 @@ class InterfaceRoot : public Behaviour {
   static InterfaceRoot* Of(const Node& node);
 
   // Interface components call this when they are made or destroyed, so that
-  // roots look their entities up again.
-  static void MarkStructureChanged() { ++structureVersion_; }
+  // the current engine's roots look their entities up again.
+  static void MarkStructureChanged();
 
  protected:
   void OnEnable() override;
@@ -179,7 +180,9 @@ class InterfaceRoot : public Behaviour {
   void BuildPendingItems() const;
   void Emit(const Slot& slot, const Camera* camera, bool overlay) const;
 
-  static uint64_t structureVersion_;
+  // Each engine's count of interface components made or destroyed; a root
+  // built at another count looks its entities up again.
+  static inline EngineLocal<uint64_t> structureVersion_{1};
 
   std::vector<Slot> slots_;
   mutable std::vector<DrawItem> items_;

@@ -33,7 +33,6 @@ class RoadHazardsScene : public FrameworkFixture {
  protected:
   void SetUp() override {
     FrameworkFixture::SetUp();
-    Screen::SetSize(720, 1280);
     ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
     engine->AddSubsystem(std::make_unique<PhysicsWorld>());
     InputSystem::Install(*engine);

@@ -6,7 +6,6 @@
 
 TEST(Camera, WorldToScreenAndBackThroughTheRay) {
   Engine engine;
-  Screen::SetSize(720, 1280);
   Entity& e = engine.CreateEntity("cam");
   e.node().SetPosition({0, 10, -10});
   e.node().SetRotation(Quat::Euler(45, 0, 0));

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineEvent.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/effects/Emitter.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
@@ -84,6 +91,84 @@ TEST(Engine, ASecondEngineStartsWithNothingOfTheFirst) {
   EXPECT_EQ(c.roots, 0u);
   EXPECT_FALSE(c.resource);
   EXPECT_EQ(c.director, nullptr);
+}
+
+// The settings and counters that statics reach belong to the engine too: what
+// one engine changed, a later engine does not inherit.
+TEST(Engine, ASecondEngineStartsFromTheDefaultsOfEverySetting) {
+  static EngineEvent<int> announced;
+  struct Start {
+    int width = 0, height = 0;
+    float dpi = 0;
+    Rect safe;
+    bool hitTriggers = false;
+    uint32_t firstSerial = 0;
+    size_t listeners = 0;
+  };
+  auto take = [](Engine& engine) {
+    Entity& e = engine.CreateEntity("probe");
+    return Start{Screen::width(), Screen::height(), Screen::dpi(), Screen::safeArea(), Physics::queriesHitTriggers,
+                 e.Add<Collider>(Collider::Sphere{{}, 1.0f}, false).serial(), announced.listenerCount()};
+  };
+  std::vector<uint32_t> firstDraws;
+  Subscription kept;
+  Start before;
+  {
+    Engine first;
+    before = take(first);
+    for (int i = 0; i < 3; ++i) firstDraws.push_back(Random::NextUInt());
+    Screen::SetSize(100, 200);
+    Screen::SetDpi(300);
+    Screen::SetSafeArea({10, 10, 80, 180});
+    Physics::queriesHitTriggers = false;
+    first.CreateEntity("another").Add<Collider>(Collider::Sphere{{}, 1.0f}, false);
+    kept = announced.Subscribe([](int) {});
+    ASSERT_EQ(announced.listenerCount(), 1u);
+    ASSERT_EQ(Screen::width(), 100);
+  }
+  Engine second;
+  const Start after = take(second);
+  EXPECT_EQ(after.width, 720);
+  EXPECT_EQ(after.height, 1280);
+  EXPECT_EQ(after.dpi, 96.0f);
+  EXPECT_EQ(after.safe, Rect(0, 0, 720, 1280));
+  EXPECT_TRUE(after.hitTriggers);
+  EXPECT_EQ(after.firstSerial, before.firstSerial);
+  EXPECT_EQ(after.firstSerial, 1u);
+  EXPECT_EQ(after.listeners, 0u);
+  EXPECT_FALSE(kept.active()) << "the listener went with its engine";
+  std::vector<uint32_t> secondDraws;
+  for (int i = 0; i < 3; ++i) secondDraws.push_back(Random::NextUInt());
+  EXPECT_EQ(secondDraws, firstDraws) << "an unseeded generator starts where every engine's does";
+}
+
+// The current engine is the calling thread's: a thread without an engine sees
+// none, and an engine made on another thread is current only there.
+TEST(Engine, EachThreadHasItsOwnCurrentEngine) {
+  static EngineEvent<int> announced;
+  Engine here;
+  std::vector<int> heardHere;
+  Subscription listening = announced.Subscribe([&](int n) { heardHere.push_back(n); });
+  Screen::SetSize(300, 400);
+  Engine* seenThere = &here;
+  Engine* currentThere = nullptr;
+  int widthThere = 0;
+  std::thread other([&] {
+    seenThere = Engine::Current();
+    Engine there;
+    currentThere = Engine::Current();
+    widthThere = Screen::width();
+    announced.Raise(2);
+  });
+  other.join();
+  announced.Raise(1);
+  EXPECT_EQ(seenThere, nullptr);
+  EXPECT_NE(currentThere, nullptr);
+  EXPECT_NE(currentThere, &here);
+  EXPECT_EQ(widthThere, 720);
+  EXPECT_EQ(Engine::Current(), &here);
+  EXPECT_EQ(Screen::width(), 300);
+  EXPECT_EQ(heardHere, std::vector<int>{1}) << "the other thread's raise reached its own engine's listeners only";
 }
 
 TEST(Engine, EnginesSideBySideEachSeeTheirOwnInTheirHooks) {

@@ -21,10 +21,7 @@ namespace {
 
 class EventSystemTest : public ::testing::Test {
  protected:
-  EventSystemTest() : input(InputSystem::Install(engine)) {
-    Screen::SetSize(720, 1280);
-    Screen::SetDpi(96.0f);
-  }
+  EventSystemTest() : input(InputSystem::Install(engine)) {}
 
   void Frame() { engine.Step(0.02f); }
   void ClearScene() {
@@ -240,7 +237,6 @@ TEST_F(EventSystemTest, DragThresholdGrowsWithScreenDensity) {
     Screen::SetDpi(c.dpi);
     EXPECT_FLOAT_EQ(input.events().dragThreshold(), c.threshold) << c.dpi << " dpi";
   }
-  Screen::SetDpi(96);
 }
 
 TEST_F(EventSystemTest, WithoutAnElementThePressGoesToTheNearestColliderOnTheMainCameraRay) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/math/KeyCurve.h"
 #include "platform/math/Random.h"
 
@@ -23,6 +24,7 @@ TEST(KeyCurve, EvaluatesHermiteBetweenKeysAndHoldsOutside) {
 }
 
 TEST(Random, SeededAndWithinRange) {
+  Engine engine;  // the generator is the engine's
   Random::Seed(7);
   int first = Random::Range(0, 1000);
   Random::Seed(7);

@@ -36,13 +36,6 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& 
   EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
 }
 
-// Restores the global query setting a test changes.
-struct TriggerSetting {
-  explicit TriggerSetting(bool hit) : saved(Physics::queriesHitTriggers) { Physics::queriesHitTriggers = hit; }
-  ~TriggerSetting() { Physics::queriesHitTriggers = saved; }
-  bool saved;
-};
-
 class PhysicsQuery : public ::testing::Test {
  protected:
   Engine engine;
@@ -181,7 +174,7 @@ TEST_F(PhysicsQuery, TriggersCountOnlyWhenTheSettingSaysSo) {
       {false, "wall", {"wall"}},
   };
   for (const Case& c : cases) {
-    TriggerSetting setting(c.hitTriggers);
+    Physics::queriesHitTriggers = c.hitTriggers;
     RaycastHit hit;
     Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBits::All(), hit);
     EXPECT_EQ(NameOf(hit.collider), c.firstHit) << "ray, triggers " << c.hitTriggers;

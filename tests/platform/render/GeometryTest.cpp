@@ -38,7 +38,6 @@ TEST(Mat4, TrsAndViewAgreeWithTheNodeTheyComeFrom) {
 
 TEST(Mat4, TheProjectionPutsPointsWhereTheCameraSaysTheyAreOnScreen) {
   Engine engine;
-  Screen::SetSize(720, 1280);
   Entity& eye = engine.CreateEntity("eye");
   eye.node().SetPosition({0, 10, -12});
   eye.node().SetRotation(Quat::Euler(35, 10, 0));

@@ -35,8 +35,8 @@ class OffscreenFixture : public ::testing::Test {
     std::string why;
     if (SharedContext(&why) == nullptr) GTEST_SKIP() << "no GL context could be made: " << why;
     SharedContext(nullptr)->MakeCurrent();
-    Screen::SetSize(kWidth, kHeight);
     engine_ = std::make_unique<Engine>();
+    Screen::SetSize(kWidth, kHeight);
     // Flat light: a face shows exactly its colour, so pixels can be compared.
     // The settings are the engine's: the next test's engine starts from the defaults.
     RenderSettings& s = RenderSettings::current();

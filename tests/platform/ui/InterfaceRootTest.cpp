@@ -36,7 +36,6 @@ const InterfaceRoot::DrawItem* ItemOf(const InterfaceRoot& root, const Entity& e
 }  // namespace
 
 TEST(InterfaceRoot, ItemsFollowTheHierarchyAsItChanges) {
-  Screen::SetSize(720, 1280);
   Engine engine;
   InterfaceRoot& root = OverlayRoot(engine, "hud");
   Entity& panel = Element(engine, root.node(), "panel", {});
@@ -129,7 +128,6 @@ TEST(InterfaceRoot, TextEffectsReachTheRendererWhenEnabled) {
 }
 
 TEST(InterfaceRoot, WorldRootIsSizedInItsNodeUnitsAndSeenThroughTheCamera) {
-  Screen::SetSize(720, 1280);
   Engine engine;
   Entity& eye = engine.CreateEntity("camera");
   eye.node().SetPosition({0, 0, -10});
@@ -165,7 +163,6 @@ TEST(InterfaceRoot, WorldRootIsSizedInItsNodeUnitsAndSeenThroughTheCamera) {
 }
 
 TEST(InterfaceRoot, CameraRootFillsTheViewAtItsPlaneDistance) {
-  Screen::SetSize(720, 1280);
   Engine engine;
   Entity& eye = engine.CreateEntity("ui camera");
   eye.node().SetPosition({5, 0, 0});
@@ -198,7 +195,6 @@ TEST(InterfaceRoot, CameraRootFillsTheViewAtItsPlaneDistance) {
 // built only when asked for, from that layout; the pointer still finds what
 // was made a target after it, and elements that went away meanwhile are gone.
 TEST(InterfaceRoot, AnInterfaceWithoutPointerTargetsBuildsItsItemsWhenAskedFor) {
-  Screen::SetSize(720, 1280);
   Engine engine;
   InterfaceRoot& root = OverlayRoot(engine, "numbers");
   Entity& near = Square(engine, root.node(), "near", {100, 100}, 50);

@@ -76,5 +76,4 @@ TEST(InterfaceScaler, RootSpansTheScreenInInterfaceUnits) {
   InterfaceRoot::LayoutAll();
   EXPECT_FLOAT_EQ(root.scaleFactor(), 1.0f);
   EXPECT_EQ(root.rect(), (Rect{-540, -960, 1080, 1920}));
-  Screen::SetSize(720, 1280);
 }

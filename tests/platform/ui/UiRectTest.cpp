@@ -46,7 +46,6 @@ TEST(UiRect, AnchorsPivotPositionAndSizeResolveToScreenPixels) {
       {"anchored to the middle half", {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 80}}, {180, 600, 360, 80}},
       {"offsets crossing over give nothing", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-800, 0}}, {360, 0, 0, 1280}},
   };
-  Screen::SetSize(720, 1280);
   Engine engine;
   InterfaceRoot& root = OverlayRoot(engine, "hud");
   std::vector<Entity*> elements;
@@ -61,8 +60,8 @@ TEST(UiRect, AnchorsPivotPositionAndSizeResolveToScreenPixels) {
 }
 
 TEST(UiRect, EdgeOffsetsAndNestingFollowTheParentAndTheScaleFactor) {
-  Screen::SetSize(1080, 1920);
   Engine engine;
+  Screen::SetSize(1080, 1920);
   InterfaceRoot& root = OverlayRoot(engine, "hud");
   InterfaceScaler& scaler = root.entity().Add<InterfaceScaler>();
   scaler.scaleMode = InterfaceScaler::ScaleMode::ScaleWithScreenSize;  // 1.5 on this screen
@@ -86,7 +85,6 @@ TEST(UiRect, EdgeOffsetsAndNestingFollowTheParentAndTheScaleFactor) {
 }
 
 TEST(UiRect, MovingTheNodeDirectlyMovesTheElement) {
-  Screen::SetSize(720, 1280);
   Engine engine;
   InterfaceRoot& root = OverlayRoot(engine, "hud");
   Entity& coin = Element(engine, root.node(), "coin", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-50, -50}, {20, 20}});
@@ -109,7 +107,6 @@ TEST(UiRect, MovingTheNodeDirectlyMovesTheElement) {
 }
 
 TEST(UiRect, HiddenElementsAreLaidOutWhereTheyWillShow) {
-  Screen::SetSize(720, 1280);
   Engine engine;
   InterfaceRoot& root = OverlayRoot(engine, "hud");
   Entity& panel = Element(engine, root.node(), "win panel", Stretched(), false);

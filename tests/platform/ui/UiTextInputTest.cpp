@@ -20,8 +20,6 @@ const Vec2 kField{360, 640};
 class UiTextInputTest : public ::testing::Test {
  protected:
   UiTextInputTest() : input(InputSystem::Install(engine)) {
-    Screen::SetSize(720, 1280);
-    Screen::SetDpi(96);
     InterfaceRoot& root = OverlayRoot(engine, "dev");
     Entity& e = Square(engine, root.node(), "level field", kField, 100);
     label = &engine.CreateEntity("text", &e.node()).Add<TextLabel>();
