@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
+
 namespace {
 
 constexpr float kAdvance = 0.6f;
 constexpr float kLineHeight = 1.2f;
 
-const TextMetrics* installed = nullptr;
+// Each engine's installed metrics (its renderer's fonts), if any.
+EngineLocal<const TextMetrics*> installed;
 
 // UTF-8 continuation bytes do not start a character.
 bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }
@@ -32,7 +36,12 @@ Vec2 TextMetrics::Measure(std::string_view text, std::string_view, int size) con
 
 const TextMetrics& TextMetrics::Current() {
   static const TextMetrics builtIn;
-  return installed != nullptr ? *installed : builtIn;
+  Engine* engine = Engine::Current();
+  const TextMetrics* metrics = engine != nullptr ? installed.in(*engine) : nullptr;
+  return metrics != nullptr ? *metrics : builtIn;
 }
 
-void TextMetrics::Install(const TextMetrics* metrics) { installed = metrics; }
+void TextMetrics::Install(const TextMetrics* metrics) {
+  // Without an engine there is nothing to measure for: the built-in metrics stay.
+  if (Engine* engine = Engine::Current()) installed.in(*engine) = metrics;
+}

@@ -16,9 +16,10 @@ class TextMetrics {
   // lines are separated by '\n'.
   virtual Vec2 Measure(std::string_view text, std::string_view font, int size) const;
 
-  // The metrics in use: the installed ones, else the built-in ones.
+  // The metrics in use in the current engine: the ones installed there, else
+  // (and with no engine) the built-in ones.
   static const TextMetrics& Current();
-  // Installs metrics owned by the caller (nullptr goes back to the built-in
-  // ones); they must outlive their use.
+  // Installs metrics owned by the caller in the current engine (nullptr goes
+  // back to the built-in ones); they must outlive their use.
   static void Install(const TextMetrics* metrics);
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/InterfaceRoot.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace {
 
@@ -104,12 +106,22 @@ TEST(Engine, ASecondEngineStartsFromTheDefaultsOfEverySetting) {
     bool hitTriggers = false;
     uint32_t firstSerial = 0;
     size_t listeners = 0;
+    Vec2 text;
   };
   auto take = [](Engine& engine) {
     Entity& e = engine.CreateEntity("probe");
-    return Start{Screen::width(), Screen::height(), Screen::dpi(), Screen::safeArea(), Physics::queriesHitTriggers,
-                 e.Add<Collider>(Collider::Sphere{{}, 1.0f}, false).serial(), announced.listenerCount()};
+    return Start{Screen::width(),
+                 Screen::height(),
+                 Screen::dpi(),
+                 Screen::safeArea(),
+                 Physics::queriesHitTriggers,
+                 e.Add<Collider>(Collider::Sphere{{}, 1.0f}, false).serial(),
+                 announced.listenerCount(),
+                 TextMetrics::Current().Measure("AB", "", 10)};
   };
+  struct OneByOne final : TextMetrics {
+    Vec2 Measure(std::string_view, std::string_view, int) const override { return {1, 1}; }
+  } fonts;
   std::vector<uint32_t> firstDraws;
   Subscription kept;
   Start before;
@@ -123,6 +135,8 @@ TEST(Engine, ASecondEngineStartsFromTheDefaultsOfEverySetting) {
     Physics::queriesHitTriggers = false;
     first.CreateEntity("another").Add<Collider>(Collider::Sphere{{}, 1.0f}, false);
     kept = announced.Subscribe([](int) {});
+    TextMetrics::Install(&fonts);
+    ASSERT_EQ(TextMetrics::Current().Measure("AB", "", 10), (Vec2{1, 1}));
     ASSERT_EQ(announced.listenerCount(), 1u);
     ASSERT_EQ(Screen::width(), 100);
   }
@@ -136,6 +150,7 @@ TEST(Engine, ASecondEngineStartsFromTheDefaultsOfEverySetting) {
   EXPECT_EQ(after.firstSerial, before.firstSerial);
   EXPECT_EQ(after.firstSerial, 1u);
   EXPECT_EQ(after.listeners, 0u);
+  EXPECT_EQ(after.text, before.text) << "the built-in text metrics";
   EXPECT_FALSE(kept.active()) << "the listener went with its engine";
   std::vector<uint32_t> secondDraws;
   for (int i = 0; i < 3; ++i) secondDraws.push_back(Random::NextUInt());

@@ -52,8 +52,8 @@ TEST(TextLabel, BestFitChoosesTheLargestSizeThatFits) {
       {"a reversed range logs and takes the minimum", "A", {300, 300}, 30, 20, 30, true},
   };
   SquareGlyphs metrics;
-  TextMetrics::Install(&metrics);
   Engine engine;
+  TextMetrics::Install(&metrics);
   InterfaceRoot& root = OverlayRoot(engine, "hud");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,13 +72,12 @@ TEST(TextLabel, BestFitChoosesTheLargestSizeThatFits) {
     EXPECT_EQ(log.lines().size(), c.logs ? 1u : 0u);
     engine.DestroyImmediate(e);
   }
-  TextMetrics::Install(nullptr);
 }
 
 TEST(TextLabel, BestFitFollowsTextAndRectangleChanges) {
   SquareGlyphs metrics;
-  TextMetrics::Install(&metrics);
   Engine engine;
+  TextMetrics::Install(&metrics);
   InterfaceRoot& root = OverlayRoot(engine, "hud");
   Entity& e = Element(engine, root.node(), "label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}}, false);
   TextLabel& label = e.Add<TextLabel>();
@@ -95,7 +94,6 @@ TEST(TextLabel, BestFitFollowsTextAndRectangleChanges) {
   e.Get<UiRect>()->SetSizeDelta({400, 100});
   InterfaceRoot::LayoutAll();
   EXPECT_EQ(label.bestFitSize(), 50);  // a new rectangle: refitted by the layout
-  TextMetrics::Install(nullptr);
 }
 
 TEST(TextMetrics, BuiltInMetricsCountCharactersAndLines) {
