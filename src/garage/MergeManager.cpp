@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "framework/DisableOnRelease.h"
 #include "garage/CellObject.h"
 #include "garage/GridCell.h"
 #include "platform/core/Engine.h"
@@ -20,7 +21,7 @@ const char* const kLayoutName = "Grid Layout";
 void MergeManager::Awake() { scr.Set(*this); }
 
 void MergeManager::Update() {
-  if (Input::GetKeyDown(Key::Space)) AddObject();
+  if (Input::GetKeyDown(Key::Space) && !StandardAssets::DisableOnRelease::IsReleaseBuild()) AddObject();
 }
 
 void MergeManager::PrepareGrid(Vec2 gridSize) {

@@ -67,7 +67,8 @@ class MergeManager : public Behaviour {
 
  protected:
   void Awake() override;
-  // The Space key adds a car free of charge.
+  // In a development build the Space key adds a car free of charge; a release
+  // build ignores it (see DisableOnRelease for what decides the build type).
   void Update() override;
 
  private:
