@@ -311,6 +311,10 @@ TEST(Replay, AFaultyOrForeignRecordingSaysWhatIsWrong) {
 
 TEST(Replay, ARecordingThatCannotBeWrittenOrReadStopsTheRun) {
   TempDir dir;
+  const fs::path forever = dir.Write("forever.jsonl", "{\"recording\":\"ironroad input\",\"version\":\"" +
+                                                         BinaryVersion() +
+                                                         "\",\"seed\":1,\"size\":[450,800],\"dpi\":96,\"save\":null}\n"
+                                                         "{\"frames\":4611686018427387903}\n");
   struct Case {
     const char* name;
     std::string arguments;
@@ -321,6 +325,10 @@ TEST(Replay, ARecordingThatCannotBeWrittenOrReadStopsTheRun) {
        "cannot write the recording " + dir.str() + "/none/run.jsonl"},
       {"no recording to replay", "--replay " + dir.str() + "/missing.jsonl",
        "cannot read the recording " + dir.str() + "/missing.jsonl"},
+      {"a directory to replay", "--replay " + dir.str(), dir.str() + ": a directory, not a regular file"},
+      {"a device to replay", "--replay /dev/zero", "/dev/zero: a character device, not a regular file"},
+      {"a run without end", "--replay " + forever.string(),
+       forever.string() + ": line 2: \"frames\" is 4611686018427387903, not from 0 to"},
   };
   for (const Case& c : cases) {
     const BinaryRun r = RunBinary("--headless --data-dir " + dir.str() + "/data " + c.arguments);
@@ -430,3 +438,4 @@ TEST(Replay, AWindowRunReplaysHeadlessToTheSameState) {
   EXPECT_NE(headless.output.find("headless: 90 frames"), std::string::npos) << headless.output;
   EXPECT_NE(headless.output.find(state), std::string::npos) << state << "\n" << headless.output;
 }
+
