@@ -17,13 +17,7 @@ void CollectableManager::Start() {
                                [](HealthPack& pack) { pack.Init(); });
 }
 
-HealthPack* CollectableManager::GetHealthPack() {
-  if (healthPackPool.empty()) return nullptr;
-  const int i = Random::Range(0, static_cast<int>(healthPackPool.size()));
-  HealthPack* pack = healthPackPool[static_cast<size_t>(i)];
-  healthPackPool.erase(healthPackPool.begin() + i);
-  return pack;
-}
+HealthPack* CollectableManager::GetHealthPack() { return TakeAtRandom(healthPackPool); }
 
 HealthPack* CollectableManager::SpawnHealth(float spawnPosition) {
   HealthPack* pack = GetHealthPack();

@@ -17,13 +17,7 @@ void ObstacleManager::Start() {
                                [](Obstacle& obstacle) { obstacle.Init(); });
 }
 
-Obstacle* ObstacleManager::GetObstacle() {
-  if (obstaclePool.empty()) return nullptr;
-  const int i = Random::Range(0, static_cast<int>(obstaclePool.size()));
-  Obstacle* obstacle = obstaclePool[static_cast<size_t>(i)];
-  obstaclePool.erase(obstaclePool.begin() + i);
-  return obstacle;
-}
+Obstacle* ObstacleManager::GetObstacle() { return TakeAtRandom(obstaclePool); }
 
 Obstacle* ObstacleManager::SpawnObstacle(float spawnPosition) {
   Obstacle* obstacle = GetObstacle();

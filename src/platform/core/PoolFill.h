@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
+#include "platform/math/Random.h"
 
 // Fills a scene's pool from a template, before the first frame: copies of the
 // template, children of the pool's node, each carrying the behaviour T that
@@ -27,6 +30,9 @@
 //   a copy that carries no T           "<owner>: the template <name> carries no <itemType>; <without>"
 // That copy is destroyed at once and no further copy is made (every copy of
 // one template is alike). A count below 1 makes nothing and says nothing.
+//
+// A pool kept as a list of its free items (obstacles, health packs) hands one
+// out at random with TakeAtRandom; the items put themselves back, if ever.
 
 // How a pool names itself in the line it logs when its template cannot fill it.
 struct PoolSource {
@@ -65,4 +71,16 @@ int FillFromTemplate(Node& parent, const Template* recipe, int count, const Pool
     keep(*item);
   }
   return count;
+}
+
+// A uniformly drawn item taken out of the list of free items (the others keep
+// their order); none, with nothing drawn, when the list is empty. Erasing
+// moves the rest down: no allocation.
+template <class T>
+T* TakeAtRandom(std::vector<T*>& freeItems) {
+  if (freeItems.empty()) return nullptr;
+  const auto i = static_cast<std::ptrdiff_t>(Random::Range(0, static_cast<int>(freeItems.size())));
+  T* item = freeItems[static_cast<size_t>(i)];
+  freeItems.erase(freeItems.begin() + i);
+  return item;
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Pool.h"
+#include "platform/math/Random.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -106,4 +108,35 @@ TEST_F(PoolFillFixture, MakesAPoolsItemsThroughItsFactory) {
   EXPECT_EQ(none.capacity(), 0);
   EXPECT_EQ(Copies(), 2u);
   EXPECT_TRUE(log.Contains("the template Empty carries no Crate")) << log.Text(Log::Level::Error);
+}
+
+// One draw per take, the drawn item out and the rest in their order, so a
+// seeded run takes the same items; an empty list draws nothing.
+TEST(TakeAtRandom, TakesTheDrawnItemKeepsTheRestInOrderAndDrawsOnce) {
+  int a = 0, b = 0, c = 0, d = 0;
+  const std::vector<int*> all = {&a, &b, &c, &d};
+  std::vector<bool> seen(all.size(), false);
+  for (uint32_t seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    Random::Seed(seed);
+    const int drawn = Random::Range(0, static_cast<int>(all.size()));
+    const int next = Random::Range(0, 1000);
+    Random::Seed(seed);
+    std::vector<int*> items = all;
+    int* taken = TakeAtRandom(items);
+    ASSERT_EQ(taken, all[static_cast<size_t>(drawn)]);
+    std::vector<int*> rest = all;
+    rest.erase(rest.begin() + drawn);
+    EXPECT_EQ(items, rest);
+    EXPECT_EQ(Random::Range(0, 1000), next) << "one draw per take";
+    seen[static_cast<size_t>(drawn)] = true;
+  }
+  EXPECT_EQ(seen, std::vector<bool>(all.size(), true)) << "every place in the list comes up";
+
+  std::vector<int*> none;
+  Random::Seed(5);
+  const int next = Random::Range(0, 1000);
+  Random::Seed(5);
+  EXPECT_EQ(TakeAtRandom(none), nullptr);
+  EXPECT_EQ(Random::Range(0, 1000), next) << "nothing drawn from an empty list";
 }
