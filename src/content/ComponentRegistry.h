@@ -15,7 +15,8 @@ class Entity;
 // What a component name in a template file stands for: a behaviour to attach
 // (its Add<T>) or a recipe that builds computed structure (a row of stripes, a
 // grid), each with the table of the fields a file may set on it. Registering
-// one is one line in ComponentRegistry.cpp.
+// one is one line in the registry file of its folder (RegistryParts.h lists
+// them, StageRegistry.cpp is one).
 class ComponentRegistry {
  public:
   // Fills a freshly made record from the file (the caller applies the fields).
