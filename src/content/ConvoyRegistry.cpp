@@ -1,10 +1,14 @@
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "content/ComponentRegistry.h"
 #include "content/RegistryParts.h"
 #include "convoy/Car.h"
 #include "convoy/CarManager.h"
+#include "convoy/CarTypeNames.h"
 #include "convoy/CarUpgrade.h"
 #include "convoy/DeltaScript.h"
 #include "convoy/Health.h"
@@ -23,10 +27,14 @@ namespace {
 using namespace Vantor::CarSystem;
 using namespace Vantor::HealthSystem;
 
+// A car type by its name in the table of names, which holds one per value.
 ValueReader<CarManager::CarTypes> CarType() {
   using C = CarManager::CarTypes;
-  return Read::Choice<C>({{"MachineGun", C::MachineGun}, {"MachineGun2", C::MachineGun2}, {"FlameThrower", C::FlameThrower},
-                          {"Rocket", C::Rocket}, {"Plasma", C::Plasma}, {"empty", C::empty}});
+  static_assert(kCarTypeNames.size() == static_cast<size_t>(C::empty) + 1, "one name for every car type");
+  std::vector<std::pair<std::string, C>> types;
+  for (size_t i = 0; i < kCarTypeNames.size(); ++i)
+    types.emplace_back(std::string(kCarTypeNames[i]), static_cast<C>(i));
+  return Read::Choice<C>(std::move(types));
 }
 
 template <class C>

@@ -1,4 +1,5 @@
 #include "content/ComponentRegistry.h"
+#include "content/LevelCatalogue.h"
 #include "content/RegistryParts.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
@@ -9,10 +10,9 @@ namespace registry {
 
 namespace {
 
+// The level list with the keys and bounds of Levels/Levels.json, and the development override.
 FieldTable<LevelSpawnManager> LevelSpawnManagerFields() {
-  return FieldTable<LevelSpawnManager>()
-      .Add("levelCount", &LevelSpawnManager::levelCount, Read::Integer(1, 10000))
-      .Add("tutorialLevels", &LevelSpawnManager::tutorialLevels, Read::ListOf(Read::Integer(1, 10000), 1000))
+  return LevelCatalogue::Fields<LevelSpawnManager>()
       .Add("openThis", &LevelSpawnManager::openThis, Read::Bool())
       .Add("openThisLevel", &LevelSpawnManager::openThisLevel, Read::TemplateName())
       .Add("spawn", &LevelSpawnManager::spawn, Read::Bool());

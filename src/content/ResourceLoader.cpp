@@ -15,6 +15,7 @@
 #include "content/TreePlan.h"
 #include "framework/ServiceSettings.h"
 #include "framework/SettingsData.h"
+#include "gameflow/LevelSpawnManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
@@ -88,10 +89,7 @@ const FieldTable<ServiceSettings>& ServiceFields() {
 }
 
 const FieldTable<LevelCatalogue>& LevelCatalogueFields() {
-  static const FieldTable<LevelCatalogue> t =
-      FieldTable<LevelCatalogue>()
-          .Add("levelCount", &LevelCatalogue::levelCount, Read::Integer(1, 1000))
-          .Add("tutorialLevels", &LevelCatalogue::tutorialLevels, Read::ListOf(Read::Integer(1, 1000), 1000));
+  static const FieldTable<LevelCatalogue> t = LevelCatalogue::Fields<LevelCatalogue>();
   return t;
 }
 
@@ -223,10 +221,9 @@ class Loader {
     }
     std::shared_ptr<const Template> first;
     for (int n = 1; n <= catalogue->levelCount; ++n) {
-      const std::string file = "Level " + std::to_string(n) + ".json";
-      const std::string name = "Levels/Level " + std::to_string(n);
-      const std::string shownLevel = Shown("Levels/" + file);
-      std::shared_ptr<TreePlan> plan = Tree(dir_ / "Levels" / file, shownLevel);
+      const std::string name = LevelSpawnManager::TemplateName(n);
+      const std::string shownLevel = Shown(name + ".json");
+      std::shared_ptr<TreePlan> plan = Tree(dir_ / (name + ".json"), shownLevel);
       // Levels.json promises every level up to its count.
       if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
       // A level with a fault of its own (an enemy type that does not exist, a
@@ -243,7 +240,7 @@ class Loader {
         if (first == nullptr) {
           Log::Error(shownLevel + ": an empty level is played in its place");
           auto empty = std::make_shared<TreePlan>();
-          empty->name = "Level " + std::to_string(n);
+          empty->name = LevelSpawnManager::EntityName(n);
           empty->components.push_back({ComponentRegistry::Game().Find("LevelManager"), {}});
           first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
         } else {
@@ -252,7 +249,7 @@ class Loader {
         Register(name, std::make_shared<Template>(Template{name, first->build}));
         continue;
       }
-      if (plan->name.empty()) plan->name = "Level " + std::to_string(n);
+      if (plan->name.empty()) plan->name = LevelSpawnManager::EntityName(n);
       trees_[shownLevel] = {name, plan};
       auto level = std::make_shared<Template>(MakeTemplate(name, std::move(plan)));
       if (first == nullptr) first = level;

@@ -12,6 +12,9 @@
 
 using StandardAssets::SA;
 
+std::string LevelSpawnManager::EntityName(int levelNumber) { return "Level " + std::to_string(levelNumber); }
+std::string LevelSpawnManager::TemplateName(int levelNumber) { return "Levels/" + EntityName(levelNumber); }
+
 void LevelSpawnManager::Awake() { scr.Set(*this); }
 
 void LevelSpawnManager::OnDestroy() { currentLevel = nullptr; }
@@ -58,7 +61,7 @@ void LevelSpawnManager::SpawnLevel() {
       i = 0;
     }
     levelName = lvlList_[static_cast<size_t>(i % size)];
-    std::string name = "Levels/Level " + std::to_string(levelName);
+    std::string name = TemplateName(levelName);
     chosen = Resources::Load<Template>(name);
     if (chosen == nullptr) {
       Log::Error("LevelSpawnManager: no template named \"" + name + "\"");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -25,6 +26,12 @@ class LevelSpawnManager : public Behaviour {
   int levelNumber = 0;
   int levelName = 0;
   int loops = 0;
+
+  // The name of level n's template, "Levels/Level 7", under which the level
+  // file is stored (with ".json") and the template registered and loaded.
+  static std::string TemplateName(int levelNumber);
+  // The name of level n's root entity when its file gives none, "Level 7".
+  static std::string EntityName(int levelNumber);
 
  protected:
   void Awake() override;
