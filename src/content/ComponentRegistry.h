@@ -55,6 +55,14 @@ class ComponentRegistry {
       if (e.name == name) return &e;
     return nullptr;
   }
+  // The entry of a behaviour or recipe by its type, for code that needs one
+  // without spelling its name again.
+  template <class T>
+  const Entry* Find() const {
+    for (const Entry& e : entries_)
+      if (*e.type == typeid(T)) return &e;
+    return nullptr;
+  }
   const std::vector<Entry>& entries() const { return entries_; }
 
   // Every behaviour and recipe the game's templates may place.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/LevelManager.h"
 #include "content/ComponentRegistry.h"
 #include "content/DataSession.h"
 #include "content/FieldTable.h"
@@ -217,6 +218,10 @@ class Loader {
         break;
       case DataSession::ReadResult::ok:
         session_.Apply(doc, LevelCatalogueFields(), catalogue.get());
+        if (LevelSpawnManager::EveryLevelIsATutorial(catalogue->levelCount, catalogue->tutorialLevels))
+          session_.Fault(shown, "tutorialLevels: expected at least one of levels 1 to " +
+                                    std::to_string(catalogue->levelCount) +
+                                    " that is not a tutorial level; the loops play every level");
         break;
     }
     std::shared_ptr<const Template> first;
@@ -226,6 +231,10 @@ class Loader {
       std::shared_ptr<TreePlan> plan = Tree(dir_ / (name + ".json"), shownLevel);
       // Levels.json promises every level up to its count.
       if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
+      // A level is played through the director at its root: without one there is no garage and no run.
+      if (plan != nullptr && std::none_of(plan->components.begin(), plan->components.end(),
+                                          [](const TreePlan::Part& c) { return c.entry == Director(); }))
+        session_.Fault(shownLevel, "components: expected a LevelManager");
       // A level with a fault of its own (an enemy type that does not exist, a
       // stage larger than a formation, a field of the wrong kind) is refused as
       // a whole rather than played half right; its faults are named above.
@@ -241,7 +250,7 @@ class Loader {
           Log::Error(shownLevel + ": an empty level is played in its place");
           auto empty = std::make_shared<TreePlan>();
           empty->name = LevelSpawnManager::EntityName(n);
-          empty->components.push_back({ComponentRegistry::Game().Find("LevelManager"), {}});
+          empty->components.push_back({Director(), {}});
           first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
         } else {
           Log::Error(shownLevel + ": Level 1 is played in its place");
@@ -257,6 +266,8 @@ class Loader {
     }
     Register("Levels", std::move(catalogue));
   }
+
+  static const ComponentRegistry::Entry* Director() { return ComponentRegistry::Game().Find<LevelManager>(); }
 
   void Scene(const std::string& scene) {
     const std::string shown = Shown("scenes/" + scene + ".json");
