@@ -25,18 +25,21 @@
 #include "framework/SettingsData.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/math/Random.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/DirectoryLock.h"
 #include "platform/window/Window.h"
 
 namespace {
 
 constexpr int kExitData = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitBusy = 3;
 
 void Say(const std::string& line) { std::fprintf(stderr, "ironroad: %s\n", line.c_str()); }
 
@@ -189,8 +192,11 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
       std::printf("ironroad: autoplay: %d of %d levels played, %d won, %d lost\n", played, o.autoplayLevels, won,
                   played - won);
     }
-    std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
-    return 0;
+    // Progress that is not on disk fails the run, and its summary says why.
+    const std::string& unsaved = StandardAssets::SA::SaveFault();
+    std::printf("ironroad: %s%s\n", HeadlessLoop::Describe(s).c_str(),
+                unsaved.empty() ? "" : (", the save could not be written: " + unsaved).c_str());
+    return unsaved.empty() ? 0 : kExitData;
   }
 
   if (!o.screenshotPath.empty()) {
@@ -260,6 +266,7 @@ int RunApp(int argc, char** argv, const char* version) {
     return kExitUsage;
   }
   const AppOptions& o = parsed.options;
+  Log::SetVerbose(o.verbose);
   switch (o.command) {
     case AppOptions::Command::Help:
       std::fputs(CommandLine::Usage().c_str(), stdout);
@@ -294,5 +301,12 @@ int RunApp(int argc, char** argv, const char* version) {
   if (seed) Random::Seed(*seed);
   std::string resources;
   if (int code = PrepareData(o, argc > 0 ? argv[0] : nullptr, resources); code >= 0) return code;
+  // One game at a time on a data directory: held until the process ends.
+  const DirectoryLock lock = DirectoryLock::Take(DataDirectory::Open(o.dataDirectory).path());
+  if (lock.status() == DirectoryLock::Status::busy) {
+    Say(lock.message() + "; one game at a time plays there: close it, or play on another with --data-dir DIR");
+    return kExitBusy;
+  }
+  if (!lock.held()) Say(lock.message() + "; playing without it, so another game there would not be stopped");
   return Play(o, version, resources, seed.value_or(0), replay.get());
 }

@@ -108,6 +108,9 @@ CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
     } else if (name == "--headless") {
       if (!flag()) return fail("--headless takes no value");
       o.headless = true;
+    } else if (name == "--verbose") {
+      if (!flag()) return fail("--verbose takes no value");
+      o.verbose = true;
     } else if (name == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
       o.dataDirectory = v;
@@ -194,7 +197,8 @@ std::string CommandLine::Usage() {
       "Options:\n"
       "  --help              show this text and exit\n"
       "  --version           show the version and exit\n"
-      "  --data-dir DIR      keep the save file and service outboxes in DIR\n"
+      "  --data-dir DIR      keep the save file and service outboxes in DIR (one game at a time)\n"
+      "  --verbose           also show the log's debug lines: each service event as it is kept\n"
       "  --resources DIR     read the game's data files from DIR instead of the first of\n"
       "                      <program dir>/resources, <program dir>/../share/ironroad/resources\n"
       "                      and, for a build run where it was built, its source tree\n"
@@ -217,6 +221,7 @@ std::string CommandLine::Usage() {
       "\n"
       "Exit codes: 0 done, 1 the game's data could not be found or loaded, or a recording could\n"
       "not be read, written or played here, 2 a bad command line, a replay that would change the\n"
-      "player's save, or no display / no OpenGL 3.3.\n";
+      "player's save, or no display / no OpenGL 3.3, 3 another game is using the data directory.\n"
+      "A headless run whose last save could not be written ends with 1, as its summary says.\n";
   return text;
 }
