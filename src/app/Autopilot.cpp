@@ -97,7 +97,10 @@ std::string ConvoyCars() {
   std::string names;
   if (const CarManager* convoy = CarManager::scr.get())
     for (const Car* car : convoy->carList)
-      if (car != nullptr) names += (names.empty() ? "" : " ") + CarTypeName(static_cast<int>(car->carType));
+      if (car != nullptr) {
+        if (!names.empty()) names += ' ';
+        names += CarTypeName(static_cast<int>(car->carType));
+      }
   return names.empty() ? "none" : names;
 }
 
