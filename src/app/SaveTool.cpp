@@ -97,6 +97,28 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
+// cars=Rocket,Plasma: the names of the car types, in convoy order.
+std::optional<std::string> ApplyCars(std::string_view key, std::string_view value, SaveData& r) {
+  std::vector<int32_t> cars;
+  while (!value.empty()) {
+    size_t comma = value.find(',');
+    std::string_view name = value.substr(0, comma);
+    size_t at = 0;
+    while (at < kCarTypes.size() && kCarTypes[at] != name) ++at;
+    if (at == kCarTypes.size()) {
+      std::string names;
+      for (auto n : kCarTypes) names += (names.empty() ? "" : ", ") + std::string(n);
+      return std::string(key) + ": unknown car type \"" + std::string(name) + "\" (one of " + names + ")";
+    }
+    cars.push_back(static_cast<int32_t>(at));
+    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+  }
+  // Changed as the game changes it: cleared, then one add a car.
+  r.cars.Clear();
+  for (int32_t c : cars) r.cars.Add(c);
+  return std::nullopt;
+}
+
 // Applies one key=value; an error message when it is not acceptable.
 std::optional<std::string> Apply(std::string_view assignment, SaveData& r) {
   if (IsKey(assignment)) return std::string(assignment) + ": missing value (" + std::string(assignment) + "=...)";
@@ -133,24 +155,7 @@ std::optional<std::string> Apply(std::string_view assignment, SaveData& r) {
     case SaveFields::Kind::cars:
       break;
   }
-  std::vector<int32_t> cars;
-  while (!value.empty()) {
-    size_t comma = value.find(',');
-    std::string_view name = value.substr(0, comma);
-    size_t at = 0;
-    while (at < kCarTypes.size() && kCarTypes[at] != name) ++at;
-    if (at == kCarTypes.size()) {
-      std::string names;
-      for (auto n : kCarTypes) names += (names.empty() ? "" : ", ") + std::string(n);
-      return std::string(key) + ": unknown car type \"" + std::string(name) + "\" (one of " + names + ")";
-    }
-    cars.push_back(static_cast<int32_t>(at));
-    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
-  }
-  // Changed as the game changes it: cleared, then one add a car.
-  r.cars.Clear();
-  for (int32_t c : cars) r.cars.Add(c);
-  return std::nullopt;
+  return ApplyCars(key, value, r);
 }
 
 // Reads the record at path: the defaults when there is nothing there. False

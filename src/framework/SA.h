@@ -61,6 +61,8 @@ class SA : public Behaviour {
   static void ReloadScene(int sceneIndex);
   // Loads the scene at once: no fade, events kept.
   static void LoadScene(int sceneIndex);
+  // Writes the save file. A failure is logged once, and its end once, however
+  // many saves fail in between.
   static void Save();
   // Why the last save could not be written; empty when it was (or none was tried).
   static const std::string& SaveFault();
