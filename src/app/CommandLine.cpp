@@ -237,7 +237,7 @@ std::string CommandLine::Usage() {
       "  --help              show this text and exit\n"
       "  --version           show the version and exit\n"
       "  --data-dir DIR      keep the save file and service outboxes in DIR (one game at a time)\n"
-      "  --verbose           also show the log's debug lines: each service event as it is kept\n"
+      "  --verbose           also show the log's info and debug lines: each event as it is kept\n"
       "  --resources DIR     read the game's data files from DIR instead of the first of\n"
       "                      <program dir>/resources, <program dir>/../share/ironroad/resources\n"
       "                      and, for a build run where it was built, its source tree\n"

@@ -80,7 +80,7 @@ std::string EventScript::DebugBlock(std::string_view header, const Params* infos
 }
 
 void EventScript::WriteDebug(std::string_view header, const Params* infos) {
-  if (debug) Log::Debug(DebugBlock(header, infos));
+  if (debug) Log::Info(DebugBlock(header, infos));
 }
 
 void EventScript::LevelStart(const Params& infos) {

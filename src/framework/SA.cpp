@@ -109,7 +109,7 @@ void SA::Save() {
   if (!written && fault.empty())
     Log::Error("SA: The save file could not be written: " + error +
                "; progress is kept in memory and saved again at the end of each run");
-  if (written && !fault.empty()) Log::Info("SA: The save file " + Hide::savePath() + " is written again: saving works again");
+  if (written && !fault.empty()) Log::Warning("SA: The save file " + Hide::savePath() + " is written again: saving works again");
   fault = written ? std::string() : error;
 }
 

@@ -187,8 +187,8 @@ TEST(IronroadBinary, AHeadlessRunThatCouldNotSaveSaysSoOnceAndFails) {
   EXPECT_NE(r.output.find("2 won"), std::string::npos) << r.output;
 }
 
-// The events the services keep are debug lines: a player's terminal shows the
-// levels, --verbose shows every event too.
+// The events the services keep are debug lines and the event blocks informational
+// ones: a player's terminal shows the levels, --verbose shows every event too.
 TEST(IronroadBinary, ServiceEventsReachTheTerminalOnlyWithVerbose) {
   TempDir dir;
   const BinaryRun quiet = RunBinary("--headless --autoplay 1 --data-dir " + dir.str() + "/quiet");
@@ -199,7 +199,7 @@ TEST(IronroadBinary, ServiceEventsReachTheTerminalOnlyWithVerbose) {
 
   const BinaryRun verbose = RunBinary("--headless --autoplay 1 --verbose --data-dir " + dir.str() + "/verbose");
   ASSERT_EQ(verbose.code, 0) << verbose.output;
-  for (const char* line : {"[debug] analytics: {\"time\":", "[debug] social: {\"time\":", "[debug] level_start"})
+  for (const char* line : {"[debug] analytics: {\"time\":", "[debug] social: {\"time\":", "[info] level_start"})
     EXPECT_NE(verbose.output.find(line), std::string::npos) << line << " in:\n" << verbose.output;
 }
 
@@ -261,7 +261,7 @@ TEST(IronroadBinary, TheMultisamplingOptionReachesTheWindow) {
       option = " --resources " + dir.str() + "/resources";
     }
     const std::string command = "xvfb-run -a -s '-screen 0 600x900x24' " + std::string(IRONROAD_BINARY) +
-                                " --frames 3" + option + " --data-dir " + dir.str() + "/data > " + dir.str() +
+                                " --frames 3 --verbose" + option + " --data-dir " + dir.str() + "/data > " + dir.str() +
                                 "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir.path() / "out.txt");

@@ -5,7 +5,7 @@
 namespace {
 
 void StderrSink(Log::Level level, std::string_view message) {
-  if (level == Log::Level::Debug && !Log::verbose()) return;
+  if (level < Log::Level::Warning && !Log::verbose()) return;
   std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(message.size()), message.data());
 }
 

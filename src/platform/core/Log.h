@@ -6,10 +6,10 @@
 
 // The engine log. Lines go to a sink (stderr by default); tests install their own
 // sink to read what was written. Every sink hears every level; the stderr sink
-// shows debug lines (what a service keeps, step by step) only when verbose is
-// switched on, so a player's terminal holds warnings, errors and a few
-// informational lines. The development channel writes nothing unless it has
-// been switched on.
+// shows informational and debug lines (the event blocks, what a service keeps,
+// step by step) only when verbose is switched on, so a player's terminal holds
+// warnings, errors and the app's own line per level. The development channel
+// writes nothing unless it has been switched on.
 class Log {
  public:
   enum class Level { Debug, Info, Warning, Error };
@@ -26,7 +26,7 @@ class Log {
   static void SetDevEnabled(bool enabled);
   static bool devEnabled();
 
-  // The stderr sink shows debug lines (--verbose).
+  // The stderr sink shows informational and debug lines (--verbose).
   static void SetVerbose(bool verbose);
   static bool verbose();
 
