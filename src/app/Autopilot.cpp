@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/CarTypeNames.h"
-
 #include "combat/CollectableManager.h"
 #include "combat/HealthPack.h"
 #include "combat/LevelManager.h"
 #include "combat/Obstacle.h"
 #include "combat/ObstacleManager.h"
 #include "convoy/Car.h"
+#include "convoy/CarTypeNames.h"
 #include "convoy/MovementController.h"
 #include "convoy/SettingsScript.h"
 #include "framework/FadeScript.h"

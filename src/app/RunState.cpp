@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/CarTypeNames.h"
 #include "convoy/Car.h"
 #include "convoy/CarManager.h"
+#include "convoy/CarTypeNames.h"
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/LevelManager.h"
 #include "content/ComponentRegistry.h"
 #include "content/DataSession.h"
 #include "content/FieldTable.h"
@@ -15,6 +16,7 @@
 #include "content/TreePlan.h"
 #include "framework/ServiceSettings.h"
 #include "framework/SettingsData.h"
+#include "gameflow/LevelSpawnManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
@@ -88,10 +90,7 @@ const FieldTable<ServiceSettings>& ServiceFields() {
 }
 
 const FieldTable<LevelCatalogue>& LevelCatalogueFields() {
-  static const FieldTable<LevelCatalogue> t =
-      FieldTable<LevelCatalogue>()
-          .Add("levelCount", &LevelCatalogue::levelCount, Read::Integer(1, 1000))
-          .Add("tutorialLevels", &LevelCatalogue::tutorialLevels, Read::ListOf(Read::Integer(1, 1000), 1000));
+  static const FieldTable<LevelCatalogue> t = LevelCatalogue::Fields<LevelCatalogue>();
   return t;
 }
 
@@ -219,16 +218,23 @@ class Loader {
         break;
       case DataSession::ReadResult::ok:
         session_.Apply(doc, LevelCatalogueFields(), catalogue.get());
+        if (LevelSpawnManager::EveryLevelIsATutorial(catalogue->levelCount, catalogue->tutorialLevels))
+          session_.Fault(shown, "tutorialLevels: expected at least one of levels 1 to " +
+                                    std::to_string(catalogue->levelCount) +
+                                    " that is not a tutorial level; the loops play every level");
         break;
     }
     std::shared_ptr<const Template> first;
     for (int n = 1; n <= catalogue->levelCount; ++n) {
-      const std::string file = "Level " + std::to_string(n) + ".json";
-      const std::string name = "Levels/Level " + std::to_string(n);
-      const std::string shownLevel = Shown("Levels/" + file);
-      std::shared_ptr<TreePlan> plan = Tree(dir_ / "Levels" / file, shownLevel);
+      const std::string name = LevelSpawnManager::TemplateName(n);
+      const std::string shownLevel = Shown(name + ".json");
+      std::shared_ptr<TreePlan> plan = Tree(dir_ / (name + ".json"), shownLevel);
       // Levels.json promises every level up to its count.
       if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
+      // A level is played through the director at its root: without one there is no garage and no run.
+      if (plan != nullptr && std::none_of(plan->components.begin(), plan->components.end(),
+                                          [](const TreePlan::Part& c) { return c.entry == Director(); }))
+        session_.Fault(shownLevel, "components: expected a LevelManager");
       // A level with a fault of its own (an enemy type that does not exist, a
       // stage larger than a formation, a field of the wrong kind) is refused as
       // a whole rather than played half right; its faults are named above.
@@ -243,8 +249,8 @@ class Loader {
         if (first == nullptr) {
           Log::Error(shownLevel + ": an empty level is played in its place");
           auto empty = std::make_shared<TreePlan>();
-          empty->name = "Level " + std::to_string(n);
-          empty->components.push_back({ComponentRegistry::Game().Find("LevelManager"), {}});
+          empty->name = LevelSpawnManager::EntityName(n);
+          empty->components.push_back({Director(), {}});
           first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
         } else {
           Log::Error(shownLevel + ": Level 1 is played in its place");
@@ -252,7 +258,7 @@ class Loader {
         Register(name, std::make_shared<Template>(Template{name, first->build}));
         continue;
       }
-      if (plan->name.empty()) plan->name = "Level " + std::to_string(n);
+      if (plan->name.empty()) plan->name = LevelSpawnManager::EntityName(n);
       trees_[shownLevel] = {name, plan};
       auto level = std::make_shared<Template>(MakeTemplate(name, std::move(plan)));
       if (first == nullptr) first = level;
@@ -260,6 +266,8 @@ class Loader {
     }
     Register("Levels", std::move(catalogue));
   }
+
+  static const ComponentRegistry::Entry* Director() { return ComponentRegistry::Game().Find<LevelManager>(); }
 
   void Scene(const std::string& scene) {
     const std::string shown = Shown("scenes/" + scene + ".json");

@@ -47,6 +47,7 @@ const char* kProbe = R"({
 
 const char* kLevel = R"({
   "name": "Level 1",
+  "components": [{"type": "LevelManager"}],
   "children": [
     {"name": "Row", "recipes": [
       {"type": "Row", "fields": {"template": "Probe", "count": 2, "start": [0, 0, 1], "step": [0, 0, 10]}}]}
@@ -198,7 +199,7 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
          EXPECT_EQ(loader->Get<LoadFillBar>()->fillImage, nullptr);
        }},
       {"missing template",
-       {{"Levels/Level 1.json", R"({"children": [{"name": "Fences", "recipes": [{"type": "Row", "fields": {"template": "Fence", "count": 3}}]}]})"}},
+       {{"Levels/Level 1.json", R"({"components": [{"type": "LevelManager"}], "children": [{"name": "Fences", "recipes": [{"type": "Row", "fields": {"template": "Fence", "count": 3}}]}]})"}},
        "resources/Levels/Level 1.json: children[0].recipes[0].fields.template: no template named \"Fence\"",
        [](Entity* level) {
          ASSERT_NE(level, nullptr);
@@ -246,7 +247,7 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
         {"templates/Crate.json", crate},
         {"Levels/Levels.json", R"({"levelCount": 1})"},
         {"Levels/Level 1.json",
-         R"({"children": [{"name": "Crates", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 1}}]}]})"},
+         R"({"components": [{"type": "LevelManager"}], "children": [{"name": "Crates", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 1}}]}]})"},
     };
     for (const auto& [name, text] : c.files) files[name] = text;
     for (const auto& [name, text] : files) dir.Write(name, text);
