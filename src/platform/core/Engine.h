@@ -25,14 +25,14 @@ struct Template;
 // singletons: see EngineLocal.h, SceneSingleton.h), and runs one frame per Step.
 //
 // Behaviours reach their engine through their entity. Static entry points that
-// have no entity at hand (Time, Physics, Resources, Camera::main, the
-// singletons …) use the current engine: the one running a behaviour's hook
-// (in its Step, or when a behaviour wakes, is enabled, disabled or destroyed,
-// or starts a routine, or in its teardown), else the newest engine alive. An
-// app has one engine, so that is simply the engine; tests may make several,
-// one after the other or side by side, and each starts clean. Code outside any
-// hook that works on an engine which is not the newest names it explicitly
-// (EngineLocal::in, PhysicsWorld::Of).
+// have no entity at hand (Time, Physics, Resources, Camera::main, Screen,
+// Random, the singletons …) use the current engine: the one running a
+// behaviour's hook (in its Step, or when a behaviour wakes, is enabled,
+// disabled or destroyed, or starts a routine, or in its teardown), else the
+// newest engine alive. An app has one engine, so that is simply the engine;
+// tests may make several, one after the other or side by side, and each
+// starts clean. Code outside any hook that works on an engine which is not the
+// newest names it explicitly (EngineLocal::in, PhysicsWorld::Of).
 //
 // The current engine is per thread: an engine is made, stepped and destroyed
 // on one thread, and engines on different threads run at the same time

@@ -20,9 +20,9 @@ class Engine;
 //   registry.in(entity().engine()).push_back(this);  // a given engine's value
 //
 // value() (and the operators) read the current engine (Engine::Current: the one
-// running a hook, else the newest alive); code that has an entity at hand may
-// name its engine with in(). There must be an engine: without one the process stops
-// with a message saying to create it first.
+// running a hook on this thread, else the newest alive on it); code that has an
+// entity at hand may name its engine with in(). There must be an engine: without
+// one the process stops with a message saying to create it first.
 //
 // This is how the engine's own registries (cameras, renderers, emitters, lines,
 // interface roots, resources, the physics world, the render settings) and the
