@@ -386,7 +386,8 @@ FieldTable<RowRecipe> RowFields() {
       .Add("start", &RowRecipe::start, Position())
       .Add("step", &RowRecipe::step, Position())
       .Add("offsets", &RowRecipe::offsets, Read::ListOf(Position(), 64))
-      .Add("mirrorX", &RowRecipe::mirrorX, Read::Bool());
+      .Add("mirrorX", &RowRecipe::mirrorX, Read::Bool())
+      .CountsCopies(&RowRecipe::copies);
 }
 
 // Road, camera rig, pop / warning / disappear effects, coin flight, scale pop and safe area.

@@ -23,7 +23,8 @@ FieldTable<ParticleManager> ParticleManagerFields() {
                Read::Choice<P>({{"CarUpgrade", P::CarUpgrade}, {"CarExplosion", P::CarExplosion}, {"Heal", P::Heal},
                                 {"Barrel", P::Barrel}, {"Barrier", P::Barrier}, {"Cone", P::Cone}}))
           .Add("particleTemplate", &C::particleTemplate, Read::TemplateName())
-          .Add("poolCount", &C::poolCount, Read::Integer(0, 1000));
+          .Add("poolCount", &C::poolCount, Read::Integer(0, 1000))
+          .CountsCopies([](const C& c) { return static_cast<uint64_t>(c.poolCount); });
   return FieldTable<ParticleManager>().Add("particleClasses", &ParticleManager::particleClasses,
                                            Read::ListOf(Read::RecordOf(kind), 16));
 }
