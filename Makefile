@@ -23,7 +23,8 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(RELEASE)/CMakeCache.txt:
-	cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_TESTS=OFF -DIRONROAD_BENCH=OFF
+	cmake -S . -B $(RELEASE) $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_WERROR=$(WERROR) \
+	  -DIRONROAD_TESTS=OFF -DIRONROAD_BENCH=OFF
 
 release: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target ironroad
@@ -45,7 +46,7 @@ sanitize: deps $(SANITIZE)/CMakeCache.txt
 	tests/sanitize/run $(SANITIZE) $(JOBS)
 
 bench: deps
-	cmake -S . -B $(RELEASE)-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_TESTS=OFF
+	cmake -S . -B $(RELEASE)-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_WERROR=$(WERROR) -DIRONROAD_TESTS=OFF
 	cmake --build $(RELEASE)-bench -j $(JOBS) --target ironroad_bench
 	$(RELEASE)-bench/bench/ironroad_bench $(ARGS)
 

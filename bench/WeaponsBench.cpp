@@ -13,6 +13,7 @@
 #include "combat/weapons/Bomb.h"
 #include "content/ResourceLoader.h"
 #include "convoy/CarManager.h"
+#include "convoy/CarTypeNames.h"
 #include "convoy/IDamageable.h"
 #include "framework/SA.h"
 #include "garage/MergeManager.h"
@@ -55,10 +56,10 @@ void BM_WeaponsFrame(benchmark::State& state) {
     sinks.push_back(&e.Add<Sink>());
     enemies.push_back({&e, at, sways});
   };
-  const char* cars[] = {"MachineGun", "MachineGun2", "FlameThrower", "Rocket", "Plasma"};
-  for (int i = 0; i < 5; ++i) {
+  // One car of each armed type (every type but the last, "empty").
+  for (size_t i = 0; i + 1 < kCarTypeNames.size(); ++i) {
     const Vec3 at{40.0f * static_cast<float>(i), 0, 0};
-    Entity& car = engine.Instantiate(*ResourceLoader::FindTemplate(std::string("Car ") + cars[i]));
+    Entity& car = engine.Instantiate(*ResourceLoader::FindTemplate("Car " + std::string(kCarTypeNames[i])));
     car.node().SetPosition(at);
     enemyAt(at + Vec3(0, 0.6f, 7), true);
   }

@@ -158,68 +158,89 @@ int PlaceRecordedSave(const AppOptions& o, const InputReplay& replay) {
   return -1;
 }
 
-int Play(const AppOptions& o, const char* version, const std::string& resources, uint32_t seed,
-         InputReplay* replay) {
-  if (o.headless) {
-    Screen::SetSize(o.width, o.height);
-    if (replay != nullptr) Screen::SetDpi(replay->start().dpi);
-    Engine engine;
-    LoadContent(resources);
-    if (replay != nullptr)
-      if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
-    std::unique_ptr<InputRecorder> recorder;
-    if (!o.recordPath.empty())
-      if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
-    EngineSetup::Install(engine, o.dataDirectory);
-    std::unique_ptr<Autopilot> autopilot = o.autoplayLevels > 0 ? std::make_unique<Autopilot>(o.autoplayLevels) : nullptr;
-    if (autopilot != nullptr)
-      autopilot->onLevel = [](const Autopilot::LevelResult& r) {
-        std::printf("ironroad: %s\n", Autopilot::Describe(r).c_str());
-        std::fflush(stdout);
-      };
-    // The autopilot stops once its levels are played; --frames, or ten minutes
-    // of game time a level, bounds a run that does not end.
-    const int64_t frames = o.frames > 0 ? o.frames : autopilot != nullptr ? int64_t{36000} * o.autoplayLevels : 600;
-    const HeadlessLoop::Summary s = HeadlessLoop::Run(engine, frames, recorder.get(), replay, autopilot.get());
-    if (int code = FinishRecording(recorder.get()); code >= 0) return code;
-    if (autopilot != nullptr) {
-      int won = 0;
-      for (const Autopilot::LevelResult& r : autopilot->results()) won += r.won ? 1 : 0;
-      const int played = static_cast<int>(autopilot->results().size());
-      std::printf("ironroad: autoplay: %d of %d levels played, %d won, %d lost\n", played, o.autoplayLevels, won,
-                  played - won);
-    }
-    std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
-    return 0;
-  }
+// The autopilot of --autoplay N, which prints a line per level it plays;
+// nullptr without one.
+std::unique_ptr<Autopilot> StartAutopilot(int levels) {
+  if (levels <= 0) return nullptr;
+  auto autopilot = std::make_unique<Autopilot>(levels);
+  autopilot->onLevel = [](const Autopilot::LevelResult& r) {
+    std::printf("ironroad: %s\n", Autopilot::Describe(r).c_str());
+    std::fflush(stdout);
+  };
+  return autopilot;
+}
 
-  if (!o.screenshotPath.empty()) {
-    std::string error;
-    // Declared before the engine so it is destroyed after it: the renderer's GL
-    // objects go first. Made once the game's data has loaded.
-    std::unique_ptr<GlContext> context;
-    Engine engine;
-    LoadContent(resources);
-    context = GlContext::CreateOffscreen(&error);
-    if (context == nullptr) {
-      Say("no OpenGL 3.3 for a screenshot: " + error + "; run with --headless to play without drawing");
-      return kExitUsage;
-    }
-    Screen::SetSize(o.width, o.height);
-    if (replay != nullptr) {
-      Screen::SetDpi(replay->start().dpi);
-      if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
-    }
-    EngineSetup::Install(engine, o.dataDirectory);
-    const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath, replay);
-    if (!r.ok) {
-      Say(r.message);
-      return kExitData;
-    }
-    std::printf("ironroad: %s via %s\n", r.message.c_str(), context->description().c_str());
-    return 0;
-  }
+void SayAutoplayResults(const Autopilot& autopilot, int levels) {
+  int won = 0;
+  for (const Autopilot::LevelResult& r : autopilot.results()) won += r.won ? 1 : 0;
+  const int played = static_cast<int>(autopilot.results().size());
+  std::printf("ironroad: autoplay: %d of %d levels played, %d won, %d lost\n", played, levels, won, played - won);
+}
 
+// How many frames a headless run may take. A replay takes --frames, where 0
+// plays all its recorded frames. The autopilot stops once its levels are
+// played; --frames, or ten minutes of game time a level, bounds a run that
+// does not end.
+int64_t HeadlessFrames(const AppOptions& o, bool replaying) {
+  if (replaying || o.frames > 0) return o.frames;
+  return o.autoplayLevels > 0 ? int64_t{36000} * o.autoplayLevels : 600;
+}
+
+// --headless: fixed steps with no window and no GL, played by the autopilot,
+// replayed or recorded; ends with the summary line and its digest.
+int PlayHeadless(const AppOptions& o, const char* version, const std::string& resources, uint32_t seed,
+                 InputReplay* replay) {
+  Screen::SetSize(o.width, o.height);
+  if (replay != nullptr) Screen::SetDpi(replay->start().dpi);
+  Engine engine;
+  LoadContent(resources);
+  if (replay != nullptr)
+    if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
+  std::unique_ptr<InputRecorder> recorder;
+  if (!o.recordPath.empty())
+    if (recorder = StartRecording(o, version, seed); recorder == nullptr) return kExitData;
+  EngineSetup::Install(engine, o.dataDirectory);
+  std::unique_ptr<Autopilot> autopilot = StartAutopilot(o.autoplayLevels);
+  const HeadlessLoop::Summary s =
+      HeadlessLoop::Run(engine, HeadlessFrames(o, replay != nullptr), recorder.get(), replay, autopilot.get());
+  if (int code = FinishRecording(recorder.get()); code >= 0) return code;
+  if (autopilot != nullptr) SayAutoplayResults(*autopilot, o.autoplayLevels);
+  std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
+  return 0;
+}
+
+// --screenshot: --frames frames, or a replay's, drawn offscreen; the last one
+// is written to a PNG.
+int PlayScreenshot(const AppOptions& o, const std::string& resources, InputReplay* replay) {
+  std::string error;
+  // Declared before the engine so it is destroyed after it: the renderer's GL
+  // objects go first. Made once the game's data has loaded.
+  std::unique_ptr<GlContext> context;
+  Engine engine;
+  LoadContent(resources);
+  context = GlContext::CreateOffscreen(&error);
+  if (context == nullptr) {
+    Say("no OpenGL 3.3 for a screenshot: " + error + "; run with --headless to play without drawing");
+    return kExitUsage;
+  }
+  Screen::SetSize(o.width, o.height);
+  if (replay != nullptr) {
+    Screen::SetDpi(replay->start().dpi);
+    if (const int code = PlaceRecordedSave(o, *replay); code >= 0) return code;
+  }
+  EngineSetup::Install(engine, o.dataDirectory);
+  const ScreenshotRun::Result r = ScreenshotRun::Run(engine, o.frames, o.screenshotPath, replay);
+  if (!r.ok) {
+    Say(r.message);
+    return kExitData;
+  }
+  std::printf("ironroad: %s via %s\n", r.message.c_str(), context->description().c_str());
+  return 0;
+}
+
+// The game in its window, until the window closes or --frames; recorded with
+// --record.
+int PlayWindow(const AppOptions& o, const char* version, const std::string& resources, uint32_t seed) {
   // As the offscreen context above: outlives the engine, made after the data.
   std::unique_ptr<Window> window;
   Engine engine;
@@ -251,6 +272,44 @@ int Play(const AppOptions& o, const char* version, const std::string& resources,
   return 0;
 }
 
+int Play(const AppOptions& o, const char* version, const std::string& resources, uint32_t seed,
+         InputReplay* replay) {
+  if (o.headless) return PlayHeadless(o, version, resources, seed, replay);
+  if (!o.screenshotPath.empty()) return PlayScreenshot(o, resources, replay);
+  return PlayWindow(o, version, resources, seed);
+}
+
+// Reads --replay's recording and checks that this game plays it as asked: its
+// version, its screen (--size, if given, must be the recording's; without it
+// the run takes the recording's) and --frames (no more than it has). Returns
+// an exit code, or -1 to go on.
+int ReadReplay(AppOptions& o, const char* version, std::unique_ptr<InputReplay>& replayOut) {
+  InputReplay::Read read = InputReplay::FromFile(o.replayPath);
+  if (read.replay == nullptr) {
+    Say(read.error);
+    return kExitData;
+  }
+  const InputReplay& replay = *read.replay;
+  if (!o.sizeGiven) {
+    o.width = replay.start().width;
+    o.height = replay.start().height;
+  }
+  if (const std::string mismatch = replay.Mismatch(version, o.width, o.height); !mismatch.empty()) {
+    Say(mismatch);
+    return kExitData;
+  }
+  if (o.frames > replay.frames()) {
+    Say(o.replayPath + ": the run has " + std::to_string(replay.frames()) + " frames, fewer than --frames " +
+        std::to_string(o.frames));
+    return kExitData;
+  }
+  if (!replay.complete())
+    Say(o.replayPath + " has no last line (the recorded run stopped early); it is played to its last event, frame " +
+        std::to_string(replay.frames()));
+  replayOut = std::move(read.replay);
+  return -1;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv, const char* version) {
@@ -259,7 +318,8 @@ int RunApp(int argc, char** argv, const char* version) {
     Say(parsed.error + " (see ironroad --help)");
     return kExitUsage;
   }
-  const AppOptions& o = parsed.options;
+  // A replay may take its screen from the recording.
+  AppOptions o = parsed.options;
   switch (o.command) {
     case AppOptions::Command::Help:
       std::fputs(CommandLine::Usage().c_str(), stdout);
@@ -273,21 +333,8 @@ int RunApp(int argc, char** argv, const char* version) {
       break;
   }
   std::unique_ptr<InputReplay> replay;
-  if (!o.replayPath.empty()) {
-    InputReplay::Read read = InputReplay::FromFile(o.replayPath);
-    if (read.replay == nullptr) {
-      Say(read.error);
-      return kExitData;
-    }
-    if (const std::string mismatch = read.replay->Mismatch(version, o.width, o.height); !mismatch.empty()) {
-      Say(mismatch);
-      return kExitData;
-    }
-    if (!read.replay->complete())
-      Say(o.replayPath + " has no last line (the recorded run stopped early); it is played to its last event, frame " +
-          std::to_string(read.replay->frames()));
-    replay = std::move(read.replay);
-  }
+  if (!o.replayPath.empty())
+    if (const int code = ReadReplay(o, version, replay); code >= 0) return code;
   // A recording needs a seed to name: without --seed it draws one.
   std::optional<uint32_t> seed = replay != nullptr ? std::optional<uint32_t>(replay->start().seed) : o.seed;
   if (!seed && !o.recordPath.empty()) seed = std::random_device{}();

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/CarTypeNames.h"
-
 #include "combat/CollectableManager.h"
 #include "combat/HealthPack.h"
 #include "combat/LevelManager.h"
 #include "combat/Obstacle.h"
 #include "combat/ObstacleManager.h"
 #include "convoy/Car.h"
+#include "convoy/CarTypeNames.h"
 #include "convoy/MovementController.h"
 #include "convoy/SettingsScript.h"
 #include "framework/FadeScript.h"
@@ -97,7 +96,10 @@ std::string ConvoyCars() {
   std::string names;
   if (const CarManager* convoy = CarManager::scr.get())
     for (const Car* car : convoy->carList)
-      if (car != nullptr) names += (names.empty() ? "" : " ") + CarTypeName(static_cast<int>(car->carType));
+      if (car != nullptr) {
+        if (!names.empty()) names += ' ';
+        names += CarTypeName(static_cast<int>(car->carType));
+      }
   return names.empty() ? "none" : names;
 }
 

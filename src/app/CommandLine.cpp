@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "app/RecordingFormat.h"
+
 namespace {
 
 struct CommandRow {
@@ -53,6 +55,143 @@ std::string Quoted(std::string_view s) {
   return quoted;
 }
 
+using Command = AppOptions::Command;
+
+// What the flags and the options with a checked value set: each returns the
+// fault in the value ("" for a flag), empty when it is good.
+std::string SetHelp(std::string_view, AppOptions& o) {
+  o.command = Command::Help;
+  return {};
+}
+std::string SetVersion(std::string_view, AppOptions& o) {
+  o.command = Command::Version;
+  return {};
+}
+std::string SetHeadless(std::string_view, AppOptions& o) {
+  o.headless = true;
+  return {};
+}
+std::string SetSize(std::string_view v, AppOptions& o) {
+  if (!ParseSize(v, o.width, o.height))
+    return "--size expects WIDTHxHEIGHT with each side from 64 to 8192, like 450x800, not " + Quoted(v);
+  o.sizeGiven = true;
+  return {};
+}
+std::string SetSeed(std::string_view v, AppOptions& o) {
+  uint32_t seed = 0;
+  if (!ParseNumber(v, seed)) return "--seed expects a whole number from 0 to 4294967295, not " + Quoted(v);
+  o.seed = seed;
+  return {};
+}
+std::string SetFrames(std::string_view v, AppOptions& o) {
+  if (!ParseNumber(v, o.frames) || o.frames < 1) return "--frames expects a whole number above 0, not " + Quoted(v);
+  return {};
+}
+std::string SetAutoplay(std::string_view v, AppOptions& o) {
+  if (!ParseNumber(v, o.autoplayLevels) || o.autoplayLevels < 1)
+    return "--autoplay expects a number of levels above 0, not " + Quoted(v);
+  return {};
+}
+std::string SetMultisampling(std::string_view v, AppOptions& o) {
+  for (const MultisamplingRow& r : kMultisampling)
+    if (v == r.name) {
+      o.multisampling = r.value;
+      return {};
+    }
+  return "--multisampling expects auto, on or off, not " + Quoted(v);
+}
+
+// An option is a flag (no needs), a file or directory kept as given (path; an
+// empty one counts as none), or a word that its set function checks.
+struct OptionRow {
+  const char* name;
+  const char* needs;  // the error when the value is missing; nullptr for a flag
+  std::string AppOptions::*path;
+  std::string (*set)(std::string_view value, AppOptions& o);
+};
+
+// Later options join this table. The usage text below names each of them.
+constexpr OptionRow kOptions[] = {
+    {"--help", nullptr, nullptr, SetHelp},
+    {"-h", nullptr, nullptr, SetHelp},
+    {"--version", nullptr, nullptr, SetVersion},
+    {"--headless", nullptr, nullptr, SetHeadless},
+    {"--data-dir", "--data-dir needs a directory", &AppOptions::dataDirectory, nullptr},
+    {"--resources", "--resources needs a directory", &AppOptions::resourcesDirectory, nullptr},
+    {"--size", "--size needs WIDTHxHEIGHT, like 450x800", nullptr, SetSize},
+    {"--seed", "--seed needs a number", nullptr, SetSeed},
+    {"--frames", "--frames needs a number", nullptr, SetFrames},
+    {"--screenshot", "--screenshot needs a file name", &AppOptions::screenshotPath, nullptr},
+    {"--record", "--record needs a file name", &AppOptions::recordPath, nullptr},
+    {"--replay", "--replay needs a recording's file name", &AppOptions::replayPath, nullptr},
+    {"--autoplay", "--autoplay needs a number of levels", nullptr, SetAutoplay},
+    {"--multisampling", "--multisampling needs auto, on or off", nullptr, SetMultisampling},
+};
+
+// "--size=450x800" is the option "--size" with the value "450x800".
+std::string_view OptionName(std::string_view word) {
+  const size_t eq = word.find('=');
+  return word.starts_with("--") && eq != std::string_view::npos ? word.substr(0, eq) : word;
+}
+
+// The option at args[i], with its value after '=' or as the next word (then i
+// moves past it). The fault, empty when it is good.
+std::string ParseOption(std::span<const std::string_view> args, size_t& i, AppOptions& o) {
+  const std::string_view word = args[i];
+  const std::string_view name = OptionName(word);
+  const OptionRow* row = nullptr;
+  for (const OptionRow& r : kOptions)
+    if (name == r.name) row = &r;
+  if (row == nullptr) return "unknown option " + Quoted(name);
+  const bool inlineValue = name.size() < word.size();
+  if (row->needs == nullptr) return inlineValue ? std::string(name) + " takes no value" : row->set({}, o);
+  std::string_view value;
+  if (inlineValue)
+    value = word.substr(name.size() + 1);
+  else if (i + 1 < args.size())
+    value = args[++i];
+  else
+    return row->needs;
+  if (row->path == nullptr) return row->set(value, o);
+  if (value.empty()) return row->needs;
+  o.*(row->path) = value;
+  return {};
+}
+
+// A word that is no option: the command, if none came before it.
+std::string ParseCommandWord(std::string_view word, const CommandRow*& command, AppOptions& o) {
+  if (command != nullptr)
+    return "unexpected argument " + Quoted(word) + " after the command " + Quoted(command->name);
+  for (const CommandRow& row : kCommands)
+    if (word == row.name) command = &row;
+  if (command == nullptr) return "unknown command " + Quoted(word);
+  if (o.command == Command::Play) o.command = command->command;
+  return {};
+}
+
+// The options of a played run that rule each other out or need each other.
+std::string CheckPlayOptions(const AppOptions& o) {
+  const bool replay = !o.replayPath.empty();
+  if (!o.screenshotPath.empty() && o.frames == 0 && !replay)
+    return "--screenshot needs --frames N (or --replay FILE): the frame to capture";
+  if (!o.screenshotPath.empty() && o.headless) return "--screenshot draws and --headless does not: use one of them";
+  if (!o.recordPath.empty() && !o.screenshotPath.empty())
+    return "--record records a played run and --screenshot draws one frame: use one of them";
+  if (!o.recordPath.empty() && o.frames > RecordingFormat::kLongestRun)
+    return "--record keeps runs of up to " + std::to_string(RecordingFormat::kLongestRun) +
+           " frames (a day at 60 a second), the most a replay plays, not --frames " + std::to_string(o.frames);
+  if (o.autoplayLevels > 0) {
+    if (!o.headless) return "--autoplay plays without a window: add --headless";
+    if (replay) return "--autoplay plays and --replay replays: use one of them";
+  }
+  if (replay) {
+    if (!o.headless && o.screenshotPath.empty())
+      return "--replay plays without a window: add --headless, or --screenshot FILE for its last frame";
+    if (o.seed) return "--replay plays with the recording's seed: leave out --seed";
+  }
+  return {};
+}
+
 }  // namespace
 
 CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
@@ -64,119 +203,17 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
 CommandLine::Result CommandLine::Parse(std::span<const std::string_view> args) {
   Result result;
   AppOptions& o = result.options;
-  auto fail = [&](std::string message) {
-    result.error = std::move(message);
-    return result;
-  };
-
-  bool framesGiven = false;
-  bool seedGiven = false;
   const CommandRow* command = nullptr;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view word = args[i];
-    std::string_view name = word;
-    std::optional<std::string_view> inlineValue;
-    if (const size_t eq = word.find('='); word.starts_with("--") && eq != std::string_view::npos) {
-      name = word.substr(0, eq);
-      inlineValue = word.substr(eq + 1);
-    }
-    // The option's value: after '=' or the next word.
-    auto value = [&](std::string_view& out) {
-      if (inlineValue) {
-        out = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    auto flag = [&]() { return !inlineValue.has_value(); };
-
-    std::string_view v;
-    if (command != nullptr && command->tool) {
-      if (name != "--data-dir") {
-        o.toolArguments.push_back(word);
-        continue;
-      }
-    }
-    if (name == "--help" || name == "-h") {
-      if (!flag()) return fail(std::string(name) + " takes no value");
-      o.command = AppOptions::Command::Help;
-    } else if (name == "--version") {
-      if (!flag()) return fail("--version takes no value");
-      o.command = AppOptions::Command::Version;
-    } else if (name == "--headless") {
-      if (!flag()) return fail("--headless takes no value");
-      o.headless = true;
-    } else if (name == "--data-dir") {
-      if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
-      o.dataDirectory = v;
-    } else if (name == "--resources") {
-      if (!value(v) || v.empty()) return fail("--resources needs a directory");
-      o.resourcesDirectory = v;
-    } else if (name == "--size") {
-      if (!value(v)) return fail("--size needs WIDTHxHEIGHT, like 450x800");
-      if (!ParseSize(v, o.width, o.height))
-        return fail("--size expects WIDTHxHEIGHT with each side from 64 to 8192, like 450x800, not " + Quoted(v));
-    } else if (name == "--seed") {
-      uint32_t seed = 0;
-      if (!value(v)) return fail("--seed needs a number");
-      if (!ParseNumber(v, seed)) return fail("--seed expects a whole number from 0 to 4294967295, not " + Quoted(v));
-      o.seed = seed;
-      seedGiven = true;
-    } else if (name == "--frames") {
-      if (!value(v)) return fail("--frames needs a number");
-      if (!ParseNumber(v, o.frames) || o.frames < 1) return fail("--frames expects a whole number above 0, not " + Quoted(v));
-      framesGiven = true;
-    } else if (name == "--screenshot") {
-      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
-      o.screenshotPath = v;
-    } else if (name == "--record") {
-      if (!value(v) || v.empty()) return fail("--record needs a file name");
-      o.recordPath = v;
-    } else if (name == "--replay") {
-      if (!value(v) || v.empty()) return fail("--replay needs a recording's file name");
-      o.replayPath = v;
-    } else if (name == "--autoplay") {
-      if (!value(v)) return fail("--autoplay needs a number of levels");
-      if (!ParseNumber(v, o.autoplayLevels) || o.autoplayLevels < 1)
-        return fail("--autoplay expects a number of levels above 0, not " + Quoted(v));
-    } else if (name == "--multisampling") {
-      if (!value(v)) return fail("--multisampling needs auto, on or off");
-      const MultisamplingRow* row = nullptr;
-      for (const MultisamplingRow& r : kMultisampling)
-        if (v == r.name) row = &r;
-      if (row == nullptr) return fail("--multisampling expects auto, on or off, not " + Quoted(v));
-      o.multisampling = row->value;
-    } else if (word.starts_with("-")) {
-      return fail("unknown option " + Quoted(name));
-    } else if (command != nullptr) {
-      return fail("unexpected argument " + Quoted(word) + " after the command " + Quoted(command->name));
-    } else {
-      for (const CommandRow& row : kCommands)
-        if (word == row.name) command = &row;
-      if (command == nullptr) return fail("unknown command " + Quoted(word));
-      if (o.command == AppOptions::Command::Play) o.command = command->command;
-    }
+  for (size_t i = 0; i < args.size() && result.ok(); ++i) {
+    const std::string_view word = args[i];
+    if (command != nullptr && command->tool && OptionName(word) != "--data-dir")
+      o.toolArguments.push_back(word);
+    else if (word.starts_with("-"))
+      result.error = ParseOption(args, i, o);
+    else
+      result.error = ParseCommandWord(word, command, o);
   }
-
-  if (o.command != AppOptions::Command::Play) return result;
-  if (!o.screenshotPath.empty() && !framesGiven && o.replayPath.empty())
-    return fail("--screenshot needs --frames N (or --replay FILE): the frame to capture");
-  if (!o.screenshotPath.empty() && o.headless)
-    return fail("--screenshot draws and --headless does not: use one of them");
-  if (!o.recordPath.empty() && !o.screenshotPath.empty())
-    return fail("--record records a played run and --screenshot draws one frame: use one of them");
-  if (o.autoplayLevels > 0) {
-    if (!o.headless) return fail("--autoplay plays without a window: add --headless");
-    if (!o.replayPath.empty()) return fail("--autoplay plays and --replay replays: use one of them");
-  }
-  if (!o.replayPath.empty()) {
-    if (!o.headless && o.screenshotPath.empty())
-      return fail("--replay plays without a window: add --headless, or --screenshot FILE for its last frame");
-    if (framesGiven) return fail("--replay plays the recorded number of frames: leave out --frames");
-    if (seedGiven) return fail("--replay plays with the recording's seed: leave out --seed");
-  }
+  if (result.ok() && o.command == Command::Play) result.error = CheckPlayOptions(o);
   return result;
 }
 
@@ -202,16 +239,17 @@ std::string CommandLine::Usage() {
       "  --seed N            seed the random generator, for a run that replays\n"
       "  --record FILE       write every input event of the run, with its frame, to FILE\n"
       "                      (one JSON object a line, after the seed, screen and save it started from)\n"
-      "  --replay FILE       with --headless: play a recording again from its save and seed, at its\n"
-      "                      --size, into --data-dir DIR (needed unless the data directory holds\n"
-      "                      that very save); the summary's digest= is the recorded run's; or with\n"
-      "                      --screenshot FILE instead of --headless: draw it and keep its last frame\n"
+      "  --replay FILE       with --headless: play a recording again from its save and seed, on its\n"
+      "                      screen (--size, if given, must be the recording's), into --data-dir DIR\n"
+      "                      (needed unless the data directory holds that very save); the summary's\n"
+      "                      digest= is the recorded run's; or with --screenshot FILE instead of\n"
+      "                      --headless: draw it and keep its last frame; --frames N stops it at frame N\n"
       "  --headless          no window and no OpenGL: fixed 1/60 s steps as fast as possible\n"
       "  --autoplay N        with --headless: the autopilot plays N levels through the pointer, as a\n"
       "                      person would (buys, merges, starts, steers, presses the result's button)\n"
       "                      and prints a line per level; --frames bounds the run\n"
-      "  --frames N          stop after N frames\n"
-      "  --screenshot FILE   with --frames: draw offscreen and write the last frame to a PNG\n"
+      "  --frames N          stop after N frames (with --replay: after the first N of its frames)\n"
+      "  --screenshot FILE   with --frames or --replay: draw offscreen and write the last frame to a PNG\n"
       "  --multisampling M   smooth edges: auto (off on a software renderer), on or off;\n"
       "                      the settings file's displaySettings.multisampling unless given\n"
       "\n"

@@ -19,12 +19,14 @@ struct AppOptions {
   std::string resourcesDirectory;  // --resources; empty: searched for (ResourceDirectory)
   int width = 450;                 // --size, window points (pixels offscreen and headless)
   int height = 800;
+  bool sizeGiven = false;          // --size was given; a replay without it takes its recording's
   std::optional<uint32_t> seed;    // --seed
   bool headless = false;           // --headless: no window, no GL, fixed 1/60 s steps
-  int64_t frames = 0;              // --frames; 0: until the window closes (600 headless)
-  std::string screenshotPath;      // --screenshot; needs --frames
+  // --frames; 0: until the window closes (600 headless, all of a replay's)
+  int64_t frames = 0;
+  std::string screenshotPath;      // --screenshot; needs --frames or --replay
   std::string recordPath;          // --record: every input event the run takes, to replay it
-  std::string replayPath;          // --replay: plays a recording headless; needs --headless
+  std::string replayPath;          // --replay: plays a recording; needs --headless or --screenshot
   int autoplayLevels = 0;          // --autoplay N: the autopilot plays N levels; needs --headless
   // --multisampling auto|on|off; unset: the settings file decides.
   std::optional<Window::Multisampling> multisampling;
@@ -39,8 +41,9 @@ struct AppOptions {
 // gives a one-line error that names the word that is wrong; the app prints it
 // and exits with code 2.
 //
-// Commands are rows of one table (kCommands in the .cpp): a new tool is a new
-// row and the code that runs it.
+// Commands and options are rows of two tables (kCommands and kOptions in the
+// .cpp): a new tool is a new row and the code that runs it, a new option a new
+// row and, when it rules out others, a line in CheckPlayOptions.
 class CommandLine {
  public:
   struct Result {

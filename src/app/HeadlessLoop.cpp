@@ -15,7 +15,7 @@ HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames, InputRec
   const auto start = std::chrono::steady_clock::now();
   Summary s;
   InputSystem* input = replay != nullptr || autopilot != nullptr ? &InputSystem::Install(engine) : nullptr;
-  if (replay != nullptr) frames = replay->frames();
+  if (replay != nullptr) frames = replay->FramesToPlay(frames);
   if (recorder != nullptr) recorder->Attach(engine);
   for (; s.frames < frames && (autopilot == nullptr || !autopilot->finished()); ++s.frames) {
     if (autopilot != nullptr) autopilot->BeforeStep(engine, *input);

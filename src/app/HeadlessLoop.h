@@ -13,9 +13,9 @@ class Autopilot;
 // Runs the engine without a window or GL: fixed 1/60 s steps, as fast as the
 // machine allows, for frames frames. With a recorder every frame's input is
 // recorded; with a replay the recording's frames are played instead, each
-// with its own time step and input, however many frames were asked for; with
-// an autopilot it plays through the pointer before every step, and stops once
-// the autopilot has played its levels.
+// with its own time step and input: all of them for frames 0, else the first
+// frames of them; with an autopilot it plays through the pointer before every
+// step, and stops once the autopilot has played its levels.
 class HeadlessLoop {
  public:
   static constexpr float kStepSeconds = 1.0f / 60.0f;

@@ -33,6 +33,19 @@ void WriteString(std::FILE* f, std::string_view s) {
   std::fputc('"', f);
 }
 
+// A line's first key, {"key":, and each one after it, ,"key":.
+void First(std::FILE* f, const char* key) { std::fprintf(f, "{\"%s\":", key); }
+void Next(std::FILE* f, const char* key) { std::fprintf(f, ",\"%s\":", key); }
+void End(std::FILE* f) { std::fputs("}\n", f); }
+
+void WriteSize(std::FILE* f, int width, int height) { std::fprintf(f, "[%d,%d]", width, height); }
+
+void WriteFrame(std::FILE* f, int64_t frame) {
+  using Field = RecordingFormat::Field;
+  First(f, Field::frame);
+  std::fprintf(f, "%lld", static_cast<long long>(frame));
+}
+
 }  // namespace
 
 InputRecorder::InputRecorder(std::FILE* file, std::string path, const RecordingFormat::Start& start)
@@ -50,16 +63,23 @@ std::unique_ptr<InputRecorder> InputRecorder::Create(const std::string& path, co
     if (error != nullptr) *error = "cannot write the recording " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  std::fprintf(file, "{\"recording\":\"%s\",\"version\":", RecordingFormat::kName);
+  using Field = RecordingFormat::Field;
+  First(file, Field::recording);
+  WriteString(file, RecordingFormat::kName);
+  Next(file, Field::version);
   WriteString(file, start.version);
-  std::fprintf(file, ",\"seed\":%u,\"size\":[%d,%d],\"dpi\":", start.seed, start.width, start.height);
+  Next(file, Field::seed);
+  std::fprintf(file, "%u", start.seed);
+  Next(file, Field::size);
+  WriteSize(file, start.width, start.height);
+  Next(file, Field::dpi);
   WriteFloat(file, start.dpi);
-  std::fputs(",\"save\":", file);
+  Next(file, Field::save);
   if (start.save)
     WriteString(file, RecordingFormat::Base64(*start.save));
   else
     std::fputs("null", file);
-  std::fputs("}\n", file);
+  End(file);
   std::fflush(file);
   return std::unique_ptr<InputRecorder>(new InputRecorder(file, path, start));
 }
@@ -89,53 +109,63 @@ void InputRecorder::BeforeStep(float dt) {
   // The previous frame is whole now.
   if (frames_ > 0) std::fflush(file_);
   ++frames_;
+  using Field = RecordingFormat::Field;
   if (dt != step_) {
     step_ = dt;
-    std::fprintf(file_, "{\"frame\":%lld,\"step\":", static_cast<long long>(frames_));
+    WriteFrame(file_, frames_);
+    Next(file_, Field::step);
     WriteFloat(file_, dt);
-    std::fputs("}\n", file_);
+    End(file_);
   }
   if (Screen::width() != width_ || Screen::height() != height_ || Screen::dpi() != dpi_) {
     width_ = Screen::width();
     height_ = Screen::height();
     dpi_ = Screen::dpi();
-    std::fprintf(file_, "{\"frame\":%lld,\"size\":[%d,%d],\"dpi\":", static_cast<long long>(frames_), width_, height_);
+    WriteFrame(file_, frames_);
+    Next(file_, Field::size);
+    WriteSize(file_, width_, height_);
+    Next(file_, Field::dpi);
     WriteFloat(file_, dpi_);
-    std::fputs("}\n", file_);
+    End(file_);
   }
 }
 
 void InputRecorder::Taken(uint64_t frame, const InputSystem::Entry& entry) {
   if (file_ == nullptr) return;
-  std::fprintf(file_, "{\"frame\":%lld,\"event\":\"%s\"", static_cast<long long>(frame - startFrame_),
-               RecordingFormat::KindName(entry.kind));
+  using Field = RecordingFormat::Field;
+  WriteFrame(file_, static_cast<int64_t>(frame - startFrame_));
+  Next(file_, Field::event);
+  WriteString(file_, RecordingFormat::KindName(entry.kind));
   switch (entry.kind) {
     case InputSystem::Kind::Move:
     case InputSystem::Kind::Down:
     case InputSystem::Kind::Up:
-      std::fputs(",\"x\":", file_);
+      Next(file_, Field::x);
       WriteFloat(file_, entry.position.x);
-      std::fputs(",\"y\":", file_);
+      Next(file_, Field::y);
       WriteFloat(file_, entry.position.y);
       break;
     case InputSystem::Kind::KeyDown:
     case InputSystem::Kind::KeyUp:
-      std::fprintf(file_, ",\"key\":\"%s\"", RecordingFormat::KeyName(entry.key));
+      Next(file_, Field::key);
+      WriteString(file_, RecordingFormat::KeyName(entry.key));
       break;
     case InputSystem::Kind::Text:
-      std::fputs(",\"text\":", file_);
+      Next(file_, Field::text);
       WriteString(file_, entry.text);
       break;
     case InputSystem::Kind::Release:
       break;
   }
-  std::fputs("}\n", file_);
+  End(file_);
 }
 
 bool InputRecorder::Finish(std::string* error) {
   Stop();
   if (file_ == nullptr) return true;
-  std::fprintf(file_, "{\"frames\":%lld}\n", static_cast<long long>(frames_));
+  First(file_, RecordingFormat::Field::frames);
+  std::fprintf(file_, "%lld", static_cast<long long>(frames_));
+  End(file_);
   const bool written = std::ferror(file_) == 0;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;

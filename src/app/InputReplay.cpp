@@ -2,175 +2,233 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/HeadlessLoop.h"
 #include "platform/camera/Screen.h"
+#include "platform/storage/AtomicFile.h"
 
-InputReplay::Read InputReplay::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, "cannot read the recording " + path + ": " + std::strerror(errno)};
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return FromText(text, path);
+namespace {
+
+using nlohmann::json;
+using Field = RecordingFormat::Field;
+
+// The shortest line of a run ({"frame":1,"step":0}), for the room the lines
+// take before they are read.
+constexpr size_t kShortestLine = 20;
+
+std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
+
+// Each reader of a field returns the fault, empty when the field is good.
+
+// A whole number from low to high.
+std::string ReadWhole(const json& o, const char* key, int64_t low, int64_t high, int64_t& out) {
+  const auto it = o.find(key);
+  if (it == o.end()) return "no " + Quoted(key);
+  if (!it->is_number_integer()) return Quoted(key) + " is not a whole number";
+  const int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)
+                        ? INT64_MAX
+                        : it->get<int64_t>();
+  if (v < low || v > high)
+    return Quoted(key) + " is " + std::to_string(v) + ", not from " + std::to_string(low) + " to " + std::to_string(high);
+  out = v;
+  return {};
+}
+
+// A finite number.
+std::string ReadNumber(const json& o, const char* key, float& out) {
+  const auto it = o.find(key);
+  if (it == o.end()) return "no " + Quoted(key);
+  if (!it->is_number()) return Quoted(key) + " is not a number";
+  out = it->get<float>();
+  if (!std::isfinite(out)) return Quoted(key) + " is too large";
+  return {};
+}
+
+// A screen's [width, height], in pixels.
+std::string ReadSize(const json& o, int& width, int& height) {
+  const auto it = o.find(Field::size);
+  if (it == o.end()) return "no " + Quoted(Field::size);
+  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() || !(*it)[1].is_number_integer())
+    return Quoted(Field::size) + " is not [width, height]";
+  const int64_t w = (*it)[0].get<int64_t>();
+  const int64_t h = (*it)[1].get<int64_t>();
+  constexpr int64_t kLargest = RecordingFormat::kLargestSide;
+  if (w < 1 || h < 1 || w > kLargest || h > kLargest) return Quoted(Field::size) + " is not a screen's size";
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return {};
+}
+
+// The line that starts at `at`, without its line break; `at` moves past it.
+std::string_view NextLine(std::string_view text, size_t& at) {
+  size_t end = text.find('\n', at);
+  if (end == std::string_view::npos) end = text.size();
+  std::string_view line = text.substr(at, end - at);
+  at = end + 1;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+// The lines in the order the file has them: the first line, the run's lines
+// in frame order, then the last line. Each function reads one kind of line
+// and returns its fault, empty when the line is good.
+struct InputReplay::Reading {
+  InputReplay& replay;
+  bool started = false;
+
+  std::string Next(const json& o) {
+    if (!started) return Start(o);
+    if (replay.complete_) return "a line after the last one (" + Quoted(Field::frames) + ")";
+    if (o.contains(Field::frames)) return Last(o);
+    return RunLine(o);
+  }
+
+  std::string Start(const json& o) {
+    const auto kind = o.find(Field::recording);
+    if (kind == o.end() || !kind->is_string() || kind->get<std::string>() != RecordingFormat::kName)
+      return "not an ironroad input recording (its first line names no " + Quoted(Field::recording) + ": \"" +
+             RecordingFormat::kName + "\")";
+    RecordingFormat::Start& s = replay.start_;
+    const auto version = o.find(Field::version);
+    if (version == o.end() || !version->is_string()) return "no " + Quoted(Field::version);
+    s.version = version->get<std::string>();
+    int64_t seed = 0;
+    if (std::string fault = ReadWhole(o, Field::seed, 0, UINT32_MAX, seed); !fault.empty()) return fault;
+    s.seed = static_cast<uint32_t>(seed);
+    if (std::string fault = ReadSize(o, s.width, s.height); !fault.empty()) return fault;
+    if (std::string fault = ReadNumber(o, Field::dpi, s.dpi); !fault.empty()) return fault;
+    const auto save = o.find(Field::save);
+    if (save == o.end()) return "no " + Quoted(Field::save) + " (null for none)";
+    if (!save->is_null()) {
+      if (!save->is_string()) return Quoted(Field::save) + " is neither base64 text nor null";
+      s.save = RecordingFormat::FromBase64(save->get<std::string>());
+      if (!s.save) return Quoted(Field::save) + " is not base64 text";
+    }
+    started = true;
+    return {};
+  }
+
+  // The number of frames: no fewer than the run's lines reach, no more than a
+  // run can have (RecordingFormat::kLongestRun).
+  std::string Last(const json& o) {
+    int64_t frames = 0;
+    if (std::string fault = ReadWhole(o, Field::frames, 0, RecordingFormat::kLongestRun, frames); !fault.empty())
+      return fault;
+    if (frames < replay.frames_)
+      return "the run has " + std::to_string(frames) + " frames, but a line above is in frame " +
+             std::to_string(replay.frames_);
+    replay.frames_ = frames;
+    replay.complete_ = true;
+    return {};
+  }
+
+  // An event, a time step or a screen, in a frame no earlier than the line
+  // above's.
+  std::string RunLine(const json& o) {
+    Line l;
+    if (std::string fault = ReadWhole(o, Field::frame, 1, RecordingFormat::kLongestRun, l.frame); !fault.empty())
+      return fault;
+    if (l.frame < replay.frames_)
+      return "frame " + std::to_string(l.frame) + " after a line in frame " + std::to_string(replay.frames_);
+    std::string fault;
+    if (o.contains(Field::event))
+      fault = Event(o, l);
+    else if (o.contains(Field::step))
+      fault = Step(o, l);
+    else if (o.contains(Field::size))
+      fault = Screen(o, l);
+    else
+      fault = "neither an " + Quoted(Field::event) + ", a " + Quoted(Field::step) + ", a " + Quoted(Field::size) +
+              " nor the last line's " + Quoted(Field::frames);
+    if (!fault.empty()) return fault;
+    replay.frames_ = l.frame;
+    replay.lines_.push_back(l);
+    return {};
+  }
+
+  std::string Event(const json& o, Line& l) {
+    const json& event = o.at(Field::event);
+    const std::optional<InputSystem::Kind> kind =
+        event.is_string() ? RecordingFormat::KindNamed(event.get_ref<const std::string&>()) : std::nullopt;
+    if (!kind) return Quoted(Field::event) + " is none of " + RecordingFormat::KindNames();
+    l.what = What::Event;
+    l.kind = *kind;
+    switch (*kind) {
+      case InputSystem::Kind::Move:
+      case InputSystem::Kind::Down:
+      case InputSystem::Kind::Up:
+        if (std::string fault = ReadNumber(o, Field::x, l.x); !fault.empty()) return fault;
+        return ReadNumber(o, Field::y, l.y);
+      case InputSystem::Kind::KeyDown:
+      case InputSystem::Kind::KeyUp: {
+        const auto key = o.find(Field::key);
+        if (key == o.end() || !key->is_string()) return "no " + Quoted(Field::key);
+        l.key = RecordingFormat::KeyNamed(key->get_ref<const std::string&>());
+        if (l.key == Key::None) return Quoted(Field::key) + " names no key the game knows: " + key->dump();
+        return {};
+      }
+      case InputSystem::Kind::Text: {
+        const auto text = o.find(Field::text);
+        if (text == o.end() || !text->is_string()) return "no " + Quoted(Field::text);
+        const std::string& s = text->get_ref<const std::string&>();
+        l.textBegin = static_cast<uint32_t>(replay.texts_.size());
+        l.textLength = static_cast<uint32_t>(s.size());
+        replay.texts_ += s;
+        return {};
+      }
+      case InputSystem::Kind::Release:
+        return {};
+    }
+    return {};
+  }
+
+  std::string Step(const json& o, Line& l) {
+    l.what = What::Step;
+    if (std::string fault = ReadNumber(o, Field::step, l.step); !fault.empty()) return fault;
+    if (l.step < 0.0f) return Quoted(Field::step) + " is below 0";
+    return {};
+  }
+
+  std::string Screen(const json& o, Line& l) {
+    l.what = What::Screen;
+    if (std::string fault = ReadSize(o, l.width, l.height); !fault.empty()) return fault;
+    return ReadNumber(o, Field::dpi, l.dpi);
+  }
+};
+
+InputReplay::Read InputReplay::FromFile(const std::string& path, size_t limit) {
+  const AtomicFile::ReadResult file = AtomicFile::ReadFile(path, limit);
+  if (file.status != AtomicFile::ReadStatus::read)
+    return {nullptr, "cannot read the recording " + path + ": " +
+                         (file.status == AtomicFile::ReadStatus::missing ? "no such file" : file.error)};
+  return FromText(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), path);
 }
 
 InputReplay::Read InputReplay::FromText(std::string_view text, const std::string& name) {
   auto replay = std::unique_ptr<InputReplay>(new InputReplay);
   replay->name_ = name;
   replay->step_ = HeadlessLoop::kStepSeconds;
+  // Room for the lines at once rather than in doublings, which would hold
+  // twice the room while they copy.
+  replay->lines_.reserve(std::min(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+                                  text.size() / kShortestLine));
+  Reading reading{*replay};
   int lineNumber = 0;
-  std::string fault;
-  auto fail = [&](const std::string& why) {
-    return Read{nullptr, name + " line " + std::to_string(lineNumber) + ": " + why};
-  };
-  using nlohmann::json;
-  // A whole number in [low, high], or the reason it is not.
-  auto integer = [&](const json& o, const char* key, int64_t low, int64_t high, int64_t& out) -> std::string {
-    const auto it = o.find(key);
-    if (it == o.end()) return std::string("no \"") + key + "\"";
-    if (!it->is_number_integer()) return std::string("\"") + key + "\" is not a whole number";
-    const int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)
-                          ? INT64_MAX
-                          : it->get<int64_t>();
-    if (v < low || v > high)
-      return std::string("\"") + key + "\" is " + std::to_string(v) + ", not from " + std::to_string(low) + " to " +
-             std::to_string(high);
-    out = v;
-    return {};
-  };
-  auto number = [&](const json& o, const char* key, float& out) -> std::string {
-    const auto it = o.find(key);
-    if (it == o.end()) return std::string("no \"") + key + "\"";
-    if (!it->is_number()) return std::string("\"") + key + "\" is not a number";
-    out = it->get<float>();
-    if (!std::isfinite(out)) return std::string("\"") + key + "\" is too large";
-    return {};
-  };
-  auto size = [&](const json& o, int& width, int& height) -> std::string {
-    const auto it = o.find("size");
-    if (it == o.end()) return "no \"size\"";
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() || !(*it)[1].is_number_integer())
-      return "\"size\" is not [width, height]";
-    const int64_t w = (*it)[0].get<int64_t>();
-    const int64_t h = (*it)[1].get<int64_t>();
-    if (w < 1 || h < 1 || w > 65536 || h > 65536) return "\"size\" is not a screen's size";
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return {};
-  };
-
-  size_t at = 0;
-  bool started = false;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+  for (size_t at = 0; at < text.size();) {
+    const std::string_view line = NextLine(text, at);
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     const json o = json::parse(line, nullptr, false);
-    if (o.is_discarded() || !o.is_object()) return fail("not a JSON object");
-
-    if (!started) {
-      const auto kind = o.find("recording");
-      if (kind == o.end() || !kind->is_string() || kind->get<std::string>() != RecordingFormat::kName)
-        return fail("not an ironroad input recording (its first line names no \"recording\": \"" +
-                    std::string(RecordingFormat::kName) + "\")");
-      RecordingFormat::Start& s = replay->start_;
-      const auto version = o.find("version");
-      if (version == o.end() || !version->is_string()) return fail("no \"version\"");
-      s.version = version->get<std::string>();
-      int64_t seed = 0;
-      if (fault = integer(o, "seed", 0, UINT32_MAX, seed); !fault.empty()) return fail(fault);
-      s.seed = static_cast<uint32_t>(seed);
-      if (fault = size(o, s.width, s.height); !fault.empty()) return fail(fault);
-      if (fault = number(o, "dpi", s.dpi); !fault.empty()) return fail(fault);
-      const auto save = o.find("save");
-      if (save == o.end()) return fail("no \"save\" (null for none)");
-      if (!save->is_null()) {
-        if (!save->is_string()) return fail("\"save\" is neither base64 text nor null");
-        s.save = RecordingFormat::FromBase64(save->get<std::string>());
-        if (!s.save) return fail("\"save\" is not base64 text");
-      }
-      started = true;
-      continue;
-    }
-    if (replay->complete_) return fail("a line after the last one (\"frames\")");
-
-    if (o.contains("frames")) {
-      int64_t frames = 0;
-      if (fault = integer(o, "frames", 0, INT64_MAX / 2, frames); !fault.empty()) return fail(fault);
-      if (frames < replay->frames_)
-        return fail("the run has " + std::to_string(frames) + " frames, but a line above is in frame " +
-                    std::to_string(replay->frames_));
-      replay->frames_ = frames;
-      replay->complete_ = true;
-      continue;
-    }
-
-    Line l;
-    if (fault = integer(o, "frame", 1, INT64_MAX / 2, l.frame); !fault.empty()) return fail(fault);
-    if (l.frame < replay->frames_)
-      return fail("frame " + std::to_string(l.frame) + " after a line in frame " + std::to_string(replay->frames_));
-    if (const auto event = o.find("event"); event != o.end()) {
-      const std::optional<InputSystem::Kind> kind =
-          event->is_string() ? RecordingFormat::KindNamed(event->get_ref<const std::string&>()) : std::nullopt;
-      if (!kind) return fail("\"event\" is none of " + RecordingFormat::KindNames());
-      l.what = What::Event;
-      l.entry.kind = *kind;
-      switch (*kind) {
-        case InputSystem::Kind::Move:
-        case InputSystem::Kind::Down:
-        case InputSystem::Kind::Up:
-          if (fault = number(o, "x", l.entry.position.x); !fault.empty()) return fail(fault);
-          if (fault = number(o, "y", l.entry.position.y); !fault.empty()) return fail(fault);
-          break;
-        case InputSystem::Kind::KeyDown:
-        case InputSystem::Kind::KeyUp: {
-          const auto key = o.find("key");
-          if (key == o.end() || !key->is_string()) return fail("no \"key\"");
-          l.entry.key = RecordingFormat::KeyNamed(key->get_ref<const std::string&>());
-          if (l.entry.key == Key::None) return fail("\"key\" names no key the game knows: " + key->dump());
-          break;
-        }
-        case InputSystem::Kind::Text: {
-          const auto t = o.find("text");
-          if (t == o.end() || !t->is_string()) return fail("no \"text\"");
-          const std::string& s = t->get_ref<const std::string&>();
-          l.textBegin = static_cast<uint32_t>(replay->texts_.size());
-          l.textLength = static_cast<uint32_t>(s.size());
-          replay->texts_ += s;
-          break;
-        }
-        case InputSystem::Kind::Release:
-          break;
-      }
-    } else if (o.contains("step")) {
-      l.what = What::Step;
-      if (fault = number(o, "step", l.step); !fault.empty()) return fail(fault);
-      if (l.step < 0.0f) return fail("\"step\" is below 0");
-    } else if (o.contains("size")) {
-      l.what = What::Screen;
-      if (fault = size(o, l.width, l.height); !fault.empty()) return fail(fault);
-      if (fault = number(o, "dpi", l.dpi); !fault.empty()) return fail(fault);
-    } else {
-      return fail("neither an \"event\", a \"step\", a \"size\" nor the last line's \"frames\"");
-    }
-    replay->frames_ = l.frame;
-    replay->lines_.push_back(l);
+    const std::string fault = o.is_discarded() || !o.is_object() ? "not a JSON object" : reading.Next(o);
+    if (!fault.empty()) return {nullptr, name + ": line " + std::to_string(lineNumber) + ": " + fault};
   }
-  if (!started) return {nullptr, name + " is empty: not an ironroad input recording"};
-  // The text lines point into texts_, which is whole now.
-  for (Line& l : replay->lines_)
-    if (l.what == What::Event && l.entry.kind == InputSystem::Kind::Text)
-      l.entry.text = std::string_view(replay->texts_).substr(l.textBegin, l.textLength);
+  if (!reading.started) return {nullptr, name + ": the file is empty: not an ironroad input recording"};
   return {std::move(replay), {}};
 }
 
@@ -181,7 +239,7 @@ std::string InputReplay::Mismatch(std::string_view version, int width, int heigh
   if (start_.width != width || start_.height != height)
     return name_ + " was recorded on a " + std::to_string(start_.width) + "x" + std::to_string(start_.height) +
            " screen, not " + std::to_string(width) + "x" + std::to_string(height) + ": replay it with --size " +
-           std::to_string(start_.width) + "x" + std::to_string(start_.height);
+           std::to_string(start_.width) + "x" + std::to_string(start_.height) + " or without --size";
   return {};
 }
 
@@ -190,9 +248,15 @@ float InputReplay::BeforeStep(InputSystem& input) {
   for (; next_ < lines_.size() && lines_[next_].frame <= frame_; ++next_) {
     const Line& l = lines_[next_];
     switch (l.what) {
-      case What::Event:
-        input.Feed(l.entry);
+      case What::Event: {
+        InputSystem::Entry entry;
+        entry.kind = l.kind;
+        entry.key = l.key;
+        entry.position = {l.x, l.y};
+        entry.text = std::string_view(texts_).substr(l.textBegin, l.textLength);
+        input.Feed(entry);
         break;
+      }
       case What::Step:
         step_ = l.step;
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,15 +9,19 @@
 
 #include "app/RecordingFormat.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/Key.h"
 
 // A recording read back, fed to the engine frame by frame.
 class InputReplay {
  public:
   struct Read {
     std::unique_ptr<InputReplay> replay;
-    std::string error;  // names the file and, for a faulty line, its number
+    std::string error;  // "file: what", with the line's number for a faulty line
   };
-  static Read FromFile(const std::string& path);
+  // Takes a regular file of at most limit bytes (RecordingFormat::kLargestFile
+  // unless a test asks for less); a directory, a device, a FIFO or a larger
+  // file is refused before anything is read.
+  static Read FromFile(const std::string& path, size_t limit = RecordingFormat::kLargestFile);
   // name: what the error calls the text (the file's path).
   static Read FromText(std::string_view text, const std::string& name);
 
@@ -28,6 +33,9 @@ class InputReplay {
   // The number of frames the run had (the last event's frame when the file ends
   // without its last line).
   int64_t frames() const { return frames_; }
+  // The frames a replay plays: all of the run's when asked is 0, else the
+  // first asked of them (never more than the run had).
+  int64_t FramesToPlay(int64_t asked) const { return asked > 0 && asked < frames_ ? asked : frames_; }
   // False when the file has no last line: the recorded run stopped before it
   // could write it.
   bool complete() const { return complete_; }
@@ -37,16 +45,21 @@ class InputReplay {
   float BeforeStep(InputSystem& input);
 
  private:
+  // Reads the file's lines into a replay, a function per kind of line
+  // (InputReplay.cpp).
+  struct Reading;
+
   enum class What : uint8_t { Event, Step, Screen };
+  // A line of the run. Kept small: a window run has one a frame.
   struct Line {
     int64_t frame = 0;
     What what = What::Event;
-    InputSystem::Entry entry;  // text is in texts_, at textBegin
-    uint32_t textBegin = 0;
-    uint32_t textLength = 0;
-    float step = 0.0f;
-    int width = 0;
-    int height = 0;
+    InputSystem::Kind kind = InputSystem::Kind::Move;  // Event
+    Key key = Key::None;                               // KeyDown, KeyUp
+    float x = 0.0f, y = 0.0f;                          // Move, Down, Up
+    uint32_t textBegin = 0, textLength = 0;            // Text: its bytes in texts_
+    float step = 0.0f;                                 // Step
+    int width = 0, height = 0;                         // Screen
     float dpi = 0.0f;
   };
 

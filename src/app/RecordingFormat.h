@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,43 @@ class RecordingFormat {
  public:
   // The first line's "recording".
   static constexpr const char* kName = "ironroad input";
+
+  // The keys of the lines, each spelled here once: the recorder writes them
+  // and the replay reads them.
+  struct Field {
+    // The first line.
+    static constexpr const char* recording = "recording";
+    static constexpr const char* version = "version";
+    static constexpr const char* seed = "seed";
+    static constexpr const char* size = "size";  // also a screen line's
+    static constexpr const char* dpi = "dpi";    // also a screen line's
+    static constexpr const char* save = "save";
+    // The lines of the run.
+    static constexpr const char* frame = "frame";
+    static constexpr const char* event = "event";
+    static constexpr const char* x = "x";
+    static constexpr const char* y = "y";
+    static constexpr const char* key = "key";
+    static constexpr const char* text = "text";
+    static constexpr const char* step = "step";
+    // The last line.
+    static constexpr const char* frames = "frames";
+  };
+
+  // The largest recording a replay reads: 64 MiB. A window run writes its time
+  // step every frame (about 40 bytes at 60 frames a second, 8 MiB an hour) and
+  // a pointer held down while steering adds a move a frame (about 60 bytes
+  // more), so this holds some three hours of steady steering and far more of
+  // ordinary play, and keeps a wrong file from filling the memory.
+  static constexpr size_t kLargestFile = size_t{64} << 20;
+  // The longest run a recording may have: a day of play at 60 frames a second.
+  // A headless run writes no line for a frame without input, so its length is
+  // bounded by this alone; a count beyond it is no run anyone played, and
+  // replaying it would not end for days.
+  static constexpr int64_t kLongestRun = int64_t{60} * 60 * 60 * 24;
+  // The largest side of a recorded screen, in pixels: as large as --size
+  // takes, since a replay without --size draws on the recording's screen.
+  static constexpr int kLargestSide = 8192;
 
   // What the run started from: the first line.
   struct Start {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/CarTypeNames.h"
 #include "convoy/Car.h"
 #include "convoy/CarManager.h"
+#include "convoy/CarTypeNames.h"
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
@@ -41,7 +41,10 @@ const char* PhaseOf() {
 // The cars the player has now: the convoy's during a run, the grid's otherwise.
 std::string CarsOf() {
   std::string names;
-  auto add = [&names](int type) { names += (names.empty() ? "" : " ") + CarTypeName(type); };
+  auto add = [&names](int type) {
+    if (!names.empty()) names += ' ';
+    names += CarTypeName(type);
+  };
   using Vantor::CarSystem::Car;
   using Vantor::CarSystem::CarManager;
   const CarManager* convoy = CarManager::scr.get();

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "app/CarTypeNames.h"
+#include "convoy/CarTypeNames.h"
 #include "framework/SaveData.h"
 #include "framework/SaveFile.h"
 #include "platform/storage/AtomicFile.h"

@@ -19,7 +19,7 @@ ScreenshotRun::Result ScreenshotRun::Run(Engine& engine, int64_t frames, const s
   RenderSystem& drawing = RenderSystem::Install(engine);
   drawing.SetTarget(&target);
   InputSystem* input = replay != nullptr ? &InputSystem::Install(engine) : nullptr;
-  if (replay != nullptr) frames = replay->frames();
+  if (replay != nullptr) frames = replay->FramesToPlay(frames);
   for (int64_t i = 0; i < frames; ++i) engine.Step(replay != nullptr ? replay->BeforeStep(*input) : HeadlessLoop::kStepSeconds);
   std::vector<uint8_t> pixels;
   target.ReadPixels(pixels);

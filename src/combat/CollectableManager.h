@@ -13,8 +13,10 @@ struct Template;
 // The level's health packs: three made before the first frame, placed on
 // request; a pack taken or passed is gone for the rest of the level.
 //
-// Pool: made in Start, as children of this node. A pack never comes back, so
-// once three have been placed every request places nothing and returns none.
+// Pool: made in Start, as children of this node; each pack's Init puts it in
+// healthPackPool, hidden. A request takes a random one out of the pool, and a
+// pack never comes back.
+// Full: once three have been placed, every request places nothing and returns none.
 class CollectableManager : public Behaviour {
  public:
   static inline SceneSingleton<CollectableManager> scr;

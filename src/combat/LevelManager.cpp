@@ -13,10 +13,9 @@
 #include "gameflow/GameManager.h"
 #include "gameflow/UIManager.h"
 #include "garage/MergeManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/core/Template.h"
+#include "platform/core/PoolFill.h"
 #include "platform/core/Time.h"
 #include "presentation/WarningScript.h"
 
@@ -40,7 +39,6 @@ void LevelManager::Start() {
 void LevelManager::MakeEnemies() {
   const EnemyManager* enemies = EnemyManager::scr.get();
   if (enemies == nullptr && !stages.empty()) Log::Error("LevelManager: no enemy manager in the scene; the stages stay empty");
-  Engine& engine = entity().engine();
   for (size_t i = 0; i < stages.size(); ++i) {
     Stage& stage = stages[i];
     // Room for every enemy of the stage now: dying removes from the list, nothing adds to it.
@@ -53,15 +51,11 @@ void LevelManager::MakeEnemies() {
                    std::to_string(static_cast<int>(type) + 1) + "; the stage goes without it");
         continue;
       }
-      Entity& made = engine.Instantiate(*recipe, &node());
-      Enemy* enemy = made.Get<Enemy>();
-      if (enemy == nullptr) {
-        Log::Error("LevelManager: the enemy template " + recipe->name + " carries no Enemy; the stage goes without it");
-        engine.DestroyImmediate(made);
-        continue;
+      const PoolSource source{"LevelManager", "Enemy", "the stage goes without it"};
+      if (Enemy* enemy = MakeFromTemplate<Enemy>(node(), *recipe, source)) {
+        enemy->Init(static_cast<int32_t>(i));
+        totalEnemyCount += 1;
       }
-      enemy->Init(static_cast<int32_t>(i));
-      totalEnemyCount += 1;
     }
   }
 }
@@ -74,14 +68,8 @@ void LevelManager::MakeBoss() {
     Log::Error("LevelManager: no template for the level's boss; the level is won at its last kill");
     return;
   }
-  Entity& made = entity().engine().Instantiate(*recipe, &node());
-  lvlBoss = made.Get<Boss>();
-  if (lvlBoss == nullptr) {
-    Log::Error("LevelManager: the boss template " + recipe->name + " carries no Boss; the level is won at its last kill");
-    entity().engine().DestroyImmediate(made);
-    return;
-  }
-  lvlBoss->Init();
+  lvlBoss = MakeFromTemplate<Boss>(node(), *recipe, {"LevelManager", "Boss", "the level is won at its last kill"});
+  if (lvlBoss != nullptr) lvlBoss->Init();
 }
 
 float LevelManager::ConvoyZ() const {

@@ -23,6 +23,12 @@ class Enemy;
 // its death wins the level (a level without a boss is won at the last kill).
 // While a run is in progress an obstacle comes every obstacleSpacing seconds;
 // health packs come at even stages from 2 on and with the boss.
+//
+// Pool: one enemy per entry of each stage's enemyTypes and the boss, made in
+// Start as children of this node, in stage and list order; each enemy's Init
+// hides it and puts it in its stage's enemies.
+// Full: an enemy plays its one stage and is never handed out again; a run
+// makes no enemy, so a stage has the enemies made for it and no more.
 class LevelManager : public Behaviour {
  public:
   struct Stage {

@@ -14,9 +14,10 @@ struct Template;
 // the first frame, placed at a random lateral position on request.
 //
 // Pool: every template is made three times in Start, as children of this
-// node, in list order. An obstacle leaves the pool when it is placed and comes
-// back once the convoy is 10 units past it (it stays shown where it was). When
-// every obstacle is out, a request places nothing and returns none.
+// node, in list order; each obstacle's Init puts it in obstaclePool, hidden.
+// A request takes a random one out of the pool; it comes back once the convoy
+// is 10 units past it (it stays shown where it was until placed again).
+// Full: when every obstacle is out, a request places nothing and returns none.
 class ObstacleManager : public Behaviour {
  public:
   enum class obstacleType : int32_t { barrier = 0, cone = 1, barrel = 2 };

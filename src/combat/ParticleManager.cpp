@@ -1,28 +1,16 @@
 #include "combat/ParticleManager.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Entity.h"
-#include "platform/core/Log.h"
+#include <string>
+
 #include "platform/core/Node.h"
-#include "platform/core/Template.h"
+#include "platform/core/PoolFill.h"
 #include "platform/effects/Emitter.h"
 
 void ParticleManager::ParticleClass::Init(Node& parent) {
-  if (particleTemplate == nullptr) {
-    Log::Error("ParticleManager: the effect " + name + " has no template; it never plays");
-    return;
-  }
   particles.reserve(particles.size() + static_cast<size_t>(poolCount > 0 ? poolCount : 0));
-  for (int32_t n = 0; n < poolCount; ++n) {
-    Entity& made = parent.entity().engine().Instantiate(*particleTemplate, &parent);
-    Emitter* emitter = made.GetInChildren<Emitter>(true);
-    if (emitter == nullptr) {
-      Log::Error("ParticleManager: the effect template " + particleTemplate->name + " carries no Emitter");
-      parent.entity().engine().Destroy(made);
-      return;
-    }
-    particles.push_back(emitter);
-  }
+  const std::string without = "the effect " + name + " never plays";
+  FillFromTemplate<Emitter>(parent, particleTemplate, poolCount, {"ParticleManager", "Emitter", without},
+                            [this](Emitter& emitter) { particles.push_back(&emitter); });
 }
 
 Emitter* ParticleManager::ParticleClass::GetParticle() {

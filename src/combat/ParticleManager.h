@@ -16,6 +16,13 @@ struct Template;
 // The scene's pool of one-shot effects: for each kind a fixed number of
 // emitters made before the first frame, handed out in turn, moved to the
 // requested place and played.
+//
+// Pool: each class makes poolCount copies of its template in Start, children
+// of this node, in class order; they stay shown (an emitter draws nothing
+// until it plays).
+// Full: there is no full pool: a request takes the next emitter in turn, even
+// one still playing, which is moved and restarted. A kind with no emitters (no
+// class, no template, a count of 0) plays nothing.
 class ParticleManager : public Behaviour {
  public:
   enum class ParticleType : int32_t { CarUpgrade = 0, CarExplosion = 1, Heal = 2, Barrel = 3, Barrier = 4, Cone = 5 };
@@ -28,7 +35,7 @@ class ParticleManager : public Behaviour {
     int32_t poolCount = 0;
     std::vector<Emitter*> particles;  // the pool, filled before the first frame
 
-    // Makes poolCount instances of the template under `parent`.
+    // Makes poolCount copies of the template under `parent`.
     void Init(Node& parent);
     // The next emitter in turn (handed out again after poolCount further requests).
     Emitter* GetParticle();

@@ -15,7 +15,8 @@ class Entity;
 // What a component name in a template file stands for: a behaviour to attach
 // (its Add<T>) or a recipe that builds computed structure (a row of stripes, a
 // grid), each with the table of the fields a file may set on it. Registering
-// one is one line in ComponentRegistry.cpp.
+// one is one line in the registry file of its folder (RegistryParts.h lists
+// them, StageRegistry.cpp is one).
 class ComponentRegistry {
  public:
   // Fills a freshly made record from the file (the caller applies the fields).
@@ -52,6 +53,14 @@ class ComponentRegistry {
   const Entry* Find(std::string_view name) const {
     for (const Entry& e : entries_)
       if (e.name == name) return &e;
+    return nullptr;
+  }
+  // The entry of a behaviour or recipe by its type, for code that needs one
+  // without spelling its name again.
+  template <class T>
+  const Entry* Find() const {
+    for (const Entry& e : entries_)
+      if (*e.type == typeid(T)) return &e;
     return nullptr;
   }
   const std::vector<Entry>& entries() const { return entries_; }

@@ -43,6 +43,8 @@ using Place = UiBuilder::Place;
 namespace {
 
 using Element = SceneData::Element;
+// An element of the scene file's look by its name ("menu/StartButton").
+using Look = std::function<const Element&(const char*)>;
 
 Entity& Panel(UiBuilder& ui, Entity& canvas, PanelType type) {
   Entity& panel = ui.Element(canvas, std::string("Panel ") + PanelTypeName(type), Place::Fill());
@@ -96,7 +98,7 @@ Entity& GarageButton(UiBuilder& ui, Entity& group, const char* name, const Eleme
   return button.entity();
 }
 
-GarageButtons BuildGarageButtons(UiBuilder& ui, Entity& menu, const std::function<const Element&(const char*)>& look) {
+GarageButtons BuildGarageButtons(UiBuilder& ui, Entity& menu, const Look& look) {
   GarageButtons out;
   auto buy = [] { if (MoneyManager* money = MoneyManager::scr.get()) money->SelectedAddButton(); };
   auto start = [] { if (MoneyManager* money = MoneyManager::scr.get()) money->SelectedStartButton(); };
@@ -127,8 +129,7 @@ struct RewardLine {
   TextLabel* text = nullptr;
   Node* icon = nullptr;
 };
-RewardLine BuildReward(UiBuilder& ui, Entity& panel, const std::function<const Element&(const char*)>& look,
-                       const std::string& prefix) {
+RewardLine BuildReward(UiBuilder& ui, Entity& panel, const Look& look, const std::string& prefix) {
   const Element& icon = look((prefix + "/CoinIcon").c_str());
   UiImage& image = ui.Image(panel, "CoinIcon", icon.place(), icon.color);
   image.sprite = "coin";
@@ -137,7 +138,7 @@ RewardLine BuildReward(UiBuilder& ui, Entity& panel, const std::function<const E
 
 // The run's counters: kills, and the boss's name and bar; each is shown by the
 // part that fills it.
-void BuildRunHud(UiBuilder& ui, Entity& game, const std::function<const Element&(const char*)>& look, UIManager& hud) {
+void BuildRunHud(UiBuilder& ui, Entity& game, const Look& look, UIManager& hud) {
   const Element& kills = look("game/KillCounter");
   Entity& counter = ui.Element(game, "KillCounter", kills.place());
   hud.killedEnemyText = &Label(ui, counter, "Killed", look("game/KillCounter/Killed"));
@@ -171,28 +172,20 @@ T* FindIn(const std::vector<Entity*>& roots) {
   return nullptr;
 }
 
-void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>& roots) {
-  UiBuilder ui(scene, data.look.style);
-  Entity& screen = ui.Canvas("Interface", 10);
-  auto& panels = screen.Add<PanelManager>();
-  // Every panel keeps to the screen's safe area (notches, rounded corners, bars).
-  Entity& canvas = ui.Element(screen, "SafeArea", Place::Fill());
-  canvas.Add<PanelSafeArea>();
-  auto manager = [&panels] { return &panels; };
-  auto look = [&data](const char* name) -> const Element& { return data.Find(name); };
-
-  // The garage menu: the add-car and start buttons, settings and (in development
-  // builds) the developer panel.
-  Entity& menu = Panel(ui, canvas, PanelType::menu);
+// The garage menu: the add-car and start buttons, settings and (in development
+// builds) the developer panel.
+GarageButtons BuildMenu(UiBuilder& ui, Entity& menu, const Look& look, PanelManager* panels) {
   GarageButtons garage = BuildGarageButtons(ui, menu, look);
-  Button(ui, menu, "SettingsButton", look("menu/SettingsButton"), [manager] { manager()->SettingsPanel(); });
+  Button(ui, menu, "SettingsButton", look("menu/SettingsButton"), [panels] { panels->SettingsPanel(); });
   const Element& gear = look("menu/SettingsButton/Gear");
   ui.Label(*menu.FindChild("SettingsButton"), "Gear", Place::Fill(), gear.text, gear.fontSize, gear.color);
-  Button(ui, menu, "DevButton", look("menu/DevButton"), [manager] { manager()->DevPanel(); })
-      .entity()
-      .Add<DisableOnRelease>();
+  Button(ui, menu, "DevButton", look("menu/DevButton"), [panels] { panels->DevPanel(); }).entity().Add<DisableOnRelease>();
+  return garage;
+}
 
-  Entity& game = Panel(ui, canvas, PanelType::game);
+// The run's panel: the steering hint (returned), the stage warning and the
+// praise banner. The run's counters join it once the HUD is known.
+Entity& BuildGamePanel(Scene& scene, UiBuilder& ui, Entity& game, const Look& look) {
   Entity& dragHint = Label(ui, game, "Hint", look("game/Hint")).entity();
   // The stage warning: a sign the stage director flashes at the start of a stage.
   const Element& sign = look("game/Warning");
@@ -204,23 +197,27 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
   // The praise banner over the run (its look and words are in its template).
   if (const Template* banner = ResourceLoader::FindTemplate("Feedback Banner"))
     scene.engine().Instantiate(*banner, &game.node());
+  return dragHint;
+}
 
-  Entity& win = Panel(ui, canvas, PanelType::win);
-  Dim(ui, win, look("win/Dim"));
-  LevelLabel(ui, win, "Result", look("win/Result"), GetCurrentLevel::TextType::levelCompleted);
-  Button(ui, win, "NextButton", look("win/NextButton"), [manager] { manager()->NextScene(); });
-  RewardLine winReward = BuildReward(ui, win, look, "win");
+// A result panel (won or lost): the dimmer, the level text, the one button and
+// the coins it pays. Its look is under `prefix` ("win", "lose").
+RewardLine BuildResultPanel(UiBuilder& ui, Entity& panel, const Look& look, const std::string& prefix,
+                            GetCurrentLevel::TextType result, const char* buttonName, std::function<void()> action) {
+  auto at = [&look, &prefix](const char* name) -> const Element& { return look((prefix + "/" + name).c_str()); };
+  Dim(ui, panel, at("Dim"));
+  LevelLabel(ui, panel, "Result", at("Result"), result);
+  Button(ui, panel, buttonName, at(buttonName), std::move(action));
+  return BuildReward(ui, panel, look, prefix);
+}
 
-  Entity& lose = Panel(ui, canvas, PanelType::lose);
-  Dim(ui, lose, look("lose/Dim"));
-  LevelLabel(ui, lose, "Result", look("lose/Result"), GetCurrentLevel::TextType::levelFailed);
-  Button(ui, lose, "RetryButton", look("lose/RetryButton"), [manager] { manager()->ReloadScene(""); });
-  RewardLine loseReward = BuildReward(ui, lose, look, "lose");
-
-  Entity& level = Panel(ui, canvas, PanelType::level);
-  LevelLabel(ui, level, "Level", look("level/Level"), GetCurrentLevel::TextType::level);
-
-  Entity& coins = Panel(ui, canvas, PanelType::coins);
+// The coin counter: a frame, the coin that pops as each flying coin lands, and
+// the count.
+struct CoinCounter {
+  Node* icon = nullptr;
+  TextLabel* text = nullptr;
+};
+CoinCounter BuildCoinsPanel(UiBuilder& ui, Entity& coins, const Look& look) {
   const Element& frame = look("coins/CoinsFrame");
   ui.Image(coins, "CoinsFrame", frame.place(), frame.color).shape = UiImage::Shape::RoundedRectangle;
   const Element& icon = look("coins/CoinIcon");
@@ -230,13 +227,17 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
   const Element& count = look("coins/CoinsText");
   TextLabel& coinsText = ui.Label(coins, "CoinsText", count.place(),
                                   std::to_string(SA::SaveData != nullptr ? SA::SaveData->coins : 0), count.fontSize, count.color);
+  return {&coinIcon.node(), &coinsText};
+}
 
-  Entity& settings = Panel(ui, canvas, PanelType::settings);
+void BuildSettingsPanel(UiBuilder& ui, Entity& settings, const Look& look, PanelManager* panels) {
   Dim(ui, settings, look("settings/Dim")).pointerTarget = true;
   Label(ui, settings, "Title", look("settings/Title"));
-  Button(ui, settings, "CloseButton", look("settings/CloseButton"), [manager] { manager()->MenuPanel(); });
+  Button(ui, settings, "CloseButton", look("settings/CloseButton"), [panels] { panels->MenuPanel(); });
+}
 
-  Entity& devPanel = Panel(ui, canvas, PanelType::dev);
+// The developer panel: a level number to jump to, a reset of the save, and close.
+void BuildDevPanel(UiBuilder& ui, Entity& devPanel, const Look& look, PanelManager* panels) {
   Dim(ui, devPanel, look("dev/Dim")).pointerTarget = true;
   Label(ui, devPanel, "Title", look("dev/Title"));
   auto& devScript = devPanel.Add<DevPanel>();
@@ -254,45 +255,86 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
   devScript.ipf = &input;
   Button(ui, devPanel, "ApplyButton", look("dev/ApplyButton"), [&devScript] { devScript.Call(); });
   Button(ui, devPanel, "ResetButton", look("dev/ResetButton"), [&devScript] { devScript.ResetData(); });
-  Button(ui, devPanel, "CloseButton", look("dev/CloseButton"), [manager] { manager()->MenuPanel(); });
+  Button(ui, devPanel, "CloseButton", look("dev/CloseButton"), [panels] { panels->MenuPanel(); });
+}
+
+// What the scene's behaviours point at, once every panel is built.
+struct Panels {
+  GarageButtons garage;
+  Entity* game = nullptr;
+  Entity* dragHint = nullptr;
+  RewardLine win;
+  RewardLine lose;
+  CoinCounter coins;
+  Entity* tutorial = nullptr;  // the tutorial hand, when its template exists
+};
+
+void ConnectCoins(MoneyManager& money, const Panels& p) {
+  money.moneyIcon = p.coins.icon;
+  money.gameMoneyText = p.coins.text;
+  money.btnMoneyText = p.garage.price;
+  money.grayBtnMoneyText = p.garage.grayPrice;
+  money.addBtnSettings.normalBtn = p.garage.add;
+  money.addBtnSettings.grayBtn = p.garage.addGray;
+  money.startBtnSettings.normalStartBtn = p.garage.start;
+  money.startBtnSettings.grayStartBtn = p.garage.startGray;
+}
+
+void ConnectHud(UiBuilder& ui, UIManager& hud, const Panels& p, const Look& look) {
+  hud.startButton = p.garage.startGroup;
+  hud.addButton = p.garage.addGroup;
+  hud.winMoneyText = p.win.text;
+  hud.winMoneyIcon = p.win.icon;
+  hud.loseMoneyText = p.lose.text;
+  hud.loseMoneyIcon = p.lose.icon;
+  BuildRunHud(ui, *p.game, look, hud);
+  p.dragHint->SetActive(false);  // shown on the first level's run only
+  hud.dragTutorial = p.dragHint;
+  if (p.tutorial != nullptr) {
+    hud.tutorialObject = p.tutorial;
+    hud.tutorialAnimation = p.tutorial->Get<LegacyAnimation>();
+  }
+}
+
+// The interface: one panel per type, in the order of the panel types,
+// then the tutorial hand and the coin flights; then the coins and the HUD of
+// the scene's trees are pointed at what they show.
+void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>& roots) {
+  UiBuilder ui(scene, data.look.style);
+  Entity& screen = ui.Canvas("Interface", 10);
+  PanelManager* panels = &screen.Add<PanelManager>();
+  // Every panel keeps to the screen's safe area (notches, rounded corners, bars).
+  Entity& canvas = ui.Element(screen, "SafeArea", Place::Fill());
+  canvas.Add<PanelSafeArea>();
+  const Look look = [&data](const char* name) -> const Element& { return data.Find(name); };
+
+  Panels p;
+  Entity& menu = Panel(ui, canvas, PanelType::menu);
+  p.garage = BuildMenu(ui, menu, look, panels);
+  p.game = &Panel(ui, canvas, PanelType::game);
+  p.dragHint = &BuildGamePanel(scene, ui, *p.game, look);
+  p.win = BuildResultPanel(ui, Panel(ui, canvas, PanelType::win), look, "win", GetCurrentLevel::TextType::levelCompleted,
+                           "NextButton", [panels] { panels->NextScene(); });
+  p.lose = BuildResultPanel(ui, Panel(ui, canvas, PanelType::lose), look, "lose", GetCurrentLevel::TextType::levelFailed,
+                            "RetryButton", [panels] { panels->ReloadScene(""); });
+  LevelLabel(ui, Panel(ui, canvas, PanelType::level), "Level", look("level/Level"), GetCurrentLevel::TextType::level);
+  p.coins = BuildCoinsPanel(ui, Panel(ui, canvas, PanelType::coins), look);
+  BuildSettingsPanel(ui, Panel(ui, canvas, PanelType::settings), look, panels);
+  BuildDevPanel(ui, Panel(ui, canvas, PanelType::dev), look, panels);
 
   // The tutorial hand over the garage menu (it goes with the menu), and the
   // flying coins over every panel.
-  Entity* tutorial = nullptr;
   if (const Template* hand = ResourceLoader::FindTemplate("Tutorial Hand")) {
-    tutorial = &scene.engine().Instantiate(*hand, &menu.node());
-    tutorial->SetActive(false);
+    p.tutorial = &scene.engine().Instantiate(*hand, &menu.node());
+    p.tutorial->SetActive(false);
   }
   Entity& flights = ui.Element(canvas, "Coin Flights", Place::Fill());
   auto& mover = flights.Add<UIMoveManager>();
   mover.prefObject = ResourceLoader::FindTemplate("Coin Icon");
   mover.count = look("coins/Flights").count;
 
-  if (MoneyManager* money = FindIn<MoneyManager>(roots)) {
-    money->moneyIcon = &coinIcon.node();
-    money->gameMoneyText = &coinsText;
-    money->btnMoneyText = garage.price;
-    money->grayBtnMoneyText = garage.grayPrice;
-    money->addBtnSettings.normalBtn = garage.add;
-    money->addBtnSettings.grayBtn = garage.addGray;
-    money->startBtnSettings.normalStartBtn = garage.start;
-    money->startBtnSettings.grayStartBtn = garage.startGray;
-  }
-  if (UIManager* hud = FindIn<UIManager>(roots)) {
-    hud->startButton = garage.startGroup;
-    hud->addButton = garage.addGroup;
-    hud->winMoneyText = winReward.text;
-    hud->winMoneyIcon = winReward.icon;
-    hud->loseMoneyText = loseReward.text;
-    hud->loseMoneyIcon = loseReward.icon;
-    BuildRunHud(ui, game, look, *hud);
-    dragHint.SetActive(false);  // shown on the first level's run only
-    hud->dragTutorial = &dragHint;
-    if (tutorial != nullptr) {
-      hud->tutorialObject = tutorial;
-      hud->tutorialAnimation = tutorial->Get<LegacyAnimation>();
-    }
-  }
+  if (MoneyManager* money = FindIn<MoneyManager>(roots)) ConnectCoins(*money, p);
+  if (UIManager* hud = FindIn<UIManager>(roots)) ConnectHud(ui, *hud, p, look);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-// The readers every part of the component registry shares, and the parts that
-// live in files of their own (one per group of behaviours).
+// The readers every part of the component registry shares, and the parts: one
+// file per folder of the game (or group of behaviours within one), each
+// registering its behaviours with their field tables.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,7 +36,22 @@ inline ValueReader<LayerBits> Layers() {
   };
 }
 
-
+// Drawing, cameras, physics, particles, lines, hit flashes, animation (EngineRegistry.cpp).
+void AddEngineBehaviours(ComponentRegistry& r);
+// Interface roots and scaling, rectangles, images, texts, groups, text input (InterfaceRegistry.cpp).
+void AddInterfacePieces(ComponentRegistry& r);
+// The fade, the loading bar, the developer panel and the other framework widgets (FrameworkRegistry.cpp).
+void AddFramework(ComponentRegistry& r);
+// The phase controller, the level selection and the level HUD (GameflowRegistry.cpp).
+void AddGameFlow(ComponentRegistry& r);
+// The panels, their buttons and level texts (PanelRegistry.cpp).
+void AddPanels(ComponentRegistry& r);
+// The camera rig and the pop, warning and disappear effects (PresentationRegistry.cpp).
+void AddCameraAndEffects(ComponentRegistry& r);
+// The merge grid, the car tokens, the coins and the coin flight (GarageRegistry.cpp).
+void AddGarage(ComponentRegistry& r);
+// The cars, their health, the convoy, its steering and the road (ConvoyRegistry.cpp).
+void AddConvoy(ComponentRegistry& r);
 // Weapons on the car templates (WeaponRegistry.cpp).
 void AddWeapons(ComponentRegistry& r);
 // The stage director, the enemies, the boss and the enemy check (StageRegistry.cpp).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/LevelManager.h"
 #include "content/ComponentRegistry.h"
 #include "content/DataSession.h"
 #include "content/FieldTable.h"
@@ -15,6 +16,7 @@
 #include "content/TreePlan.h"
 #include "framework/ServiceSettings.h"
 #include "framework/SettingsData.h"
+#include "gameflow/LevelSpawnManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Template.h"
@@ -88,10 +90,7 @@ const FieldTable<ServiceSettings>& ServiceFields() {
 }
 
 const FieldTable<LevelCatalogue>& LevelCatalogueFields() {
-  static const FieldTable<LevelCatalogue> t =
-      FieldTable<LevelCatalogue>()
-          .Add("levelCount", &LevelCatalogue::levelCount, Read::Integer(1, 1000))
-          .Add("tutorialLevels", &LevelCatalogue::tutorialLevels, Read::ListOf(Read::Integer(1, 1000), 1000));
+  static const FieldTable<LevelCatalogue> t = LevelCatalogue::Fields<LevelCatalogue>();
   return t;
 }
 
@@ -253,13 +252,22 @@ class Loader {
         break;
       case DataSession::ReadResult::ok:
         session_.Apply(doc, LevelCatalogueFields(), catalogue_.get());
+        if (LevelSpawnManager::EveryLevelIsATutorial(catalogue_->levelCount, catalogue_->tutorialLevels))
+          session_.Fault(shown, "tutorialLevels: expected at least one of levels 1 to " +
+                                    std::to_string(catalogue_->levelCount) +
+                                    " that is not a tutorial level; the loops play every level");
         break;
     }
     for (int n = 1; n <= catalogue_->levelCount; ++n) {
-      const std::string shownLevel = Shown("Levels/Level " + std::to_string(n) + ".json");
-      std::shared_ptr<TreePlan> plan = ReadPlan(dir_ / "Levels" / ("Level " + std::to_string(n) + ".json"), shownLevel);
+      const std::string name = LevelSpawnManager::TemplateName(n);
+      const std::string shownLevel = Shown(name + ".json");
+      std::shared_ptr<TreePlan> plan = ReadPlan(dir_ / (name + ".json"), shownLevel);
       // Levels.json promises every level up to its count.
       if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
+      // A level is played through the director at its root: without one there is no garage and no run.
+      if (plan != nullptr && std::none_of(plan->components.begin(), plan->components.end(),
+                                          [](const TreePlan::Part& c) { return c.entry == Director(); }))
+        session_.Fault(shownLevel, "components: expected a LevelManager");
       // A level with a fault of its own (an enemy type that does not exist, a
       // stage larger than a formation, a field of the wrong kind) is refused as
       // a whole rather than played half right; its faults are named above.
@@ -268,11 +276,10 @@ class Loader {
         plan = nullptr;
       }
       if (plan == nullptr) continue;
-      if (plan->name.empty()) plan->name = "Level " + std::to_string(n);
-      Add({TreeFile::Kind::level, shownLevel, LevelName(n), {std::move(plan)}, nullptr});
+      if (plan->name.empty()) plan->name = LevelSpawnManager::EntityName(n);
+      Add({TreeFile::Kind::level, shownLevel, name, {std::move(plan)}, nullptr});
     }
   }
-  static std::string LevelName(int n) { return "Levels/Level " + std::to_string(n); }
 
   void Scene(const std::string& scene) {
     const std::string shown = Shown("scenes/" + scene + ".json");
@@ -412,18 +419,18 @@ class Loader {
     if (catalogue_ == nullptr) return;
     std::shared_ptr<const Template> first;
     for (int n = 1; n <= catalogue_->levelCount; ++n) {
-      const std::string name = LevelName(n);
+      const std::string name = LevelSpawnManager::TemplateName(n);
       auto it = byName_.find(name);
       if (it == byName_.end() || trees_[it->second].refused) {
         // A level that cannot be played falls back to the first one; the first
         // itself to an empty level whose director has nothing to fight but
         // still opens the garage.
-        const std::string shownLevel = Shown("Levels/Level " + std::to_string(n) + ".json");
+        const std::string shownLevel = Shown(name + ".json");
         if (first == nullptr) {
           Log::Error(shownLevel + ": an empty level is played in its place");
           auto empty = std::make_shared<TreePlan>();
-          empty->name = "Level " + std::to_string(n);
-          empty->components.push_back({ComponentRegistry::Game().Find("LevelManager"), {}});
+          empty->name = LevelSpawnManager::EntityName(n);
+          empty->components.push_back({Director(), {}});
           first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
         } else {
           Log::Error(shownLevel + ": Level 1 is played in its place");
@@ -437,6 +444,8 @@ class Loader {
     }
     Register("Levels", std::move(catalogue_));
   }
+
+  static const ComponentRegistry::Entry* Director() { return ComponentRegistry::Game().Find<LevelManager>(); }
 
   fs::path dir_;
   DataSession session_;

@@ -24,6 +24,25 @@ ValueReader<EnemyManager::BossType> BossType() {
                           {"Boss5", B::Boss5}, {"Boss6", B::Boss6}, {"None", B::None}});
 }
 
+// The garage grid as [columns, rows], 1 to 10 of each. A car takes two
+// neighbouring cells of one column, so a grid needs at least two rows to hold one.
+ValueReader<Vec2> GridSize() {
+  return [](FieldSource& s, Vec2& out) {
+    Vec2 size;
+    if (!s.Vector2(size, 1, 10)) return false;
+    bool roomForACar = true;
+    float rows = 0;
+    s.List(
+        2, [](size_t) {},
+        [&](FieldSource& element, size_t i) {
+          if (i == 1) roomForACar = element.Number(rows, 2, 10);
+        });
+    if (!roomForACar) return false;
+    out = size;
+    return true;
+  };
+}
+
 // A stage is the list of its enemies' types, in formation order:
 // {"enemyTypes": ["Enemy1", "Enemy2"]}. A stage larger than the convoy's
 // formation table is refused with its level.
@@ -36,7 +55,7 @@ FieldTable<LevelManager> LevelManagerFields() {
       .Add("bossType", &LevelManager::bossType, BossType())
       .Add("spawnDistance", &LevelManager::spawnDistance, Read::Number(0, 1000))
       .Add("obstacleSpacing", &LevelManager::obstacleSpacing, Read::Number(0.1f, 3600))
-      .Add("gridSize", &LevelManager::gridSize, Read::Vector2(1, 10));
+      .Add("gridSize", &LevelManager::gridSize, GridSize());
 }
 
 FieldTable<EnemyManager> EnemyManagerFields() {

@@ -7,6 +7,11 @@ void DeltaScript::Awake() {
   if (!scr.Set(*this)) SetEnabled(false);
 }
 
+Vec2 DeltaScript::Scaled(Vec2 pixels) {
+  const float scale = SettingsScript::sens();
+  return {pixels.x * SettingsScript::mulX() * scale, pixels.y * SettingsScript::mulY() * scale};
+}
+
 void DeltaScript::Update() {
   const Vec2 pointer = Input::pointerPosition();
   if (Input::GetPointerDown()) {
@@ -14,10 +19,10 @@ void DeltaScript::Update() {
     lastPositionY = pointer.y;
   }
   if (Input::GetPointer()) {
-    const float scale = SettingsScript::sens();
-    deltaX = pointer.x != lastPositionX ? (pointer.x - lastPositionX) * SettingsScript::mulX() * scale : 0.0f;
+    const Vec2 delta = Scaled({pointer.x - lastPositionX, pointer.y - lastPositionY});
+    deltaX = pointer.x != lastPositionX ? delta.x : 0.0f;
     lastPositionX = pointer.x;
-    deltaY = pointer.y != lastPositionY ? (pointer.y - lastPositionY) * SettingsScript::mulY() * scale : 0.0f;
+    deltaY = pointer.y != lastPositionY ? delta.y : 0.0f;
     lastPositionY = pointer.y;
   }
   if (Input::GetPointerUp()) {

@@ -14,9 +14,8 @@ class Node;
 class RoadManager : public Behaviour {
  public:
   // The node whose travel along z drives the road (the convoy, or a node that
-  // travels with it).
-  // TODO: the first level's road becomes a RoadManager chain once the convoy
-  // anchor is in the scene data to be its target; it is one static piece now.
+  // travels with it). Set in the level data: every level's road follows the
+  // convoy anchor.
   Node* target = nullptr;
   // Length of one piece along z, in world units.
   float roadLength = 0.0f;

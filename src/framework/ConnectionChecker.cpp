@@ -7,7 +7,7 @@
 namespace StandardAssets {
 
 void ConnectionChecker::Awake() {
-  instance.Set(*this);
+  instance.SetNewest(*this);
   reachability_ = Engine::Get().FindSubsystem<NetworkReachability>();
 }
 

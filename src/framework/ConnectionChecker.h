@@ -13,6 +13,7 @@ namespace StandardAssets {
 // then again every showInSeconds.
 class ConnectionChecker : public Behaviour {
  public:
+  // The most recently created one, set at creation (a newer one takes over).
   static inline SceneSingleton<ConnectionChecker> instance;
   int showInSeconds = 30;
   EventHook onConnection;

@@ -5,10 +5,13 @@
 
 namespace StandardAssets {
 
+bool DisableOnRelease::IsReleaseBuild() {
+  return SA::Settings != nullptr &&
+         SA::Settings->releaseSettings.buildType == SettingsData::ReleaseSettings::BuildType::release;
+}
+
 void DisableOnRelease::Awake() {
-  if (SA::Settings != nullptr &&
-      SA::Settings->releaseSettings.buildType == SettingsData::ReleaseSettings::BuildType::release)
-    entity().SetActive(false);
+  if (IsReleaseBuild()) entity().SetActive(false);
 }
 
 }  // namespace StandardAssets

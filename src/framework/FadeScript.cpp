@@ -1,7 +1,9 @@
 #include "framework/FadeScript.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "framework/SA.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/UiImage.h"
@@ -15,22 +17,22 @@ float FadeTime() { return SA::Settings != nullptr ? SA::Settings->otherSettings.
 }  // namespace
 
 void FadeScript::Awake() {
-  fadeScript.Set(*this);
+  fadeScript.SetNewest(*this);
   image = Get<UiImage>();
   StartFade(false, nullptr);
 }
 
 void FadeScript::StartFade(bool fadeToBlack, std::function<void()> action) {
-  FadeScript* fade = fadeScript.get();
-  if (fade == nullptr || fade->image == nullptr) {
-    // A scene set-up fault: the scene needs one overlay with an image. Carry on
-    // without the fade rather than stop the game.
-    Log::Error("FadeScript: no fade overlay with an image in this scene; add one to every scene that changes scenes");
-    if (action) action();
-    return;
+  // Both are faults of the scene set-up, not of the run: the process stops with
+  // a message that names the fix (no overlay alive stops in fadeScript's ->).
+  FadeScript& fade = *fadeScript;
+  if (fade.image == nullptr) {
+    std::fprintf(stderr, "ironroad: the fade overlay on %s has no UiImage; put the FadeScript on a full-screen image\n",
+                 fade.entity().name().c_str());
+    std::abort();
   }
-  fade->Init(fadeToBlack);
-  fade->action = std::move(action);
+  fade.Init(fadeToBlack);
+  fade.action = std::move(action);
 }
 
 void FadeScript::Init(bool fadeToBlack) {

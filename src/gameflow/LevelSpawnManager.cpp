@@ -12,6 +12,9 @@
 
 using StandardAssets::SA;
 
+std::string LevelSpawnManager::EntityName(int levelNumber) { return "Level " + std::to_string(levelNumber); }
+std::string LevelSpawnManager::TemplateName(int levelNumber) { return "Levels/" + EntityName(levelNumber); }
+
 void LevelSpawnManager::Awake() { scr.Set(*this); }
 
 void LevelSpawnManager::OnDestroy() { currentLevel = nullptr; }
@@ -21,18 +24,30 @@ void LevelSpawnManager::Start() {
   SpawnLevel();
 }
 
+bool LevelSpawnManager::EveryLevelIsATutorial(int levelCount, const std::vector<int>& tutorialLevels) {
+  for (int n = 1; n <= std::max(levelCount, 1); ++n)
+    if (std::find(tutorialLevels.begin(), tutorialLevels.end(), n) == tutorialLevels.end()) return false;
+  return true;
+}
+
 void LevelSpawnManager::ComputeValues() {
   const int level = SA::SaveData->level;
   levelNumber = Mathf::NextSaturated(level);
   for (int i = 1; i <= std::max(levelCount, 1); ++i) lvlList_.push_back(i);
   if (level < static_cast<int>(lvlList_.size())) return;
-  for (int tutorial : tutorialLevels) {
-    auto it = std::find(lvlList_.begin(), lvlList_.end(), tutorial);
-    if (it != lvlList_.end()) lvlList_.erase(it);
-  }
   looped_ = true;
-  const int size = static_cast<int>(lvlList_.size());
-  loops = size == 0 ? 0 : (level - static_cast<int>(tutorialLevels.size())) / size;
+  if (EveryLevelIsATutorial(levelCount, tutorialLevels)) {
+    Log::Warning("LevelSpawnManager: every level is a tutorial level; the loops play every level");
+  } else {
+    for (int tutorial : tutorialLevels) {
+      auto it = std::find(lvlList_.begin(), lvlList_.end(), tutorial);
+      if (it != lvlList_.end()) lvlList_.erase(it);
+    }
+    skippedTutorials_ = static_cast<int>(tutorialLevels.size());
+  }
+  // The index is past the first pass, so positive: taking the tutorial count off
+  // it cannot overflow.
+  loops = (level - skippedTutorials_) / static_cast<int>(lvlList_.size());
 }
 
 void LevelSpawnManager::SpawnLevel() {
@@ -41,14 +56,12 @@ void LevelSpawnManager::SpawnLevel() {
   if (openThis && openThisLevel != nullptr) {
     chosen = openThisLevel;
   } else {
+    // The list always holds a level: the first pass has them all, and the loops
+    // keep them all when every one is a tutorial.
     const int size = static_cast<int>(lvlList_.size());
-    if (size == 0) {
-      Log::Warning("LevelSpawnManager: every level is a tutorial level; no level to play");
-      return;
-    }
     // Past the first pass the index is positive, so taking the tutorial count
     // off it cannot overflow.
-    int i = SA::SaveData->level - (looped_ ? static_cast<int>(tutorialLevels.size()) : 0);
+    int i = SA::SaveData->level - (looped_ ? skippedTutorials_ : 0);
     // A negative position (a negative index typed into the developer panel, or
     // more tutorial entries than the index has passed) has no template of its
     // own: play the first one rather than nothing.
@@ -58,7 +71,7 @@ void LevelSpawnManager::SpawnLevel() {
       i = 0;
     }
     levelName = lvlList_[static_cast<size_t>(i % size)];
-    std::string name = "Levels/Level " + std::to_string(levelName);
+    std::string name = TemplateName(levelName);
     chosen = Resources::Load<Template>(name);
     if (chosen == nullptr) {
       Log::Error("LevelSpawnManager: no template named \"" + name + "\"");

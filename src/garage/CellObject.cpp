@@ -32,23 +32,25 @@ void CellObject::GoBack() {
   SetCells(this);
 }
 
-void CellObject::OnBeginDrag(const PointerEventData& /*data*/) {
+void CellObject::OnBeginDrag(const PointerEventData& data) {
   MergeManager* grid = MergeManager::scr.get();
   if (grid == nullptr || grid->draggingObject) return;
+  dragPointer_ = data.pressPosition;
   _moveVector.z -= kPickUpPullBack;
   SetCells(nullptr);
   grid->draggingObject = true;
   draggingThis = true;
 }
 
-void CellObject::OnDrag(const PointerEventData& /*data*/) {
+void CellObject::OnDrag(const PointerEventData& data) {
   if (!draggingThis) return;
   MergeManager& grid = *MergeManager::scr;
-  const DeltaScript* delta = DeltaScript::scr.get();
-  const float dx = delta != nullptr ? delta->deltaX : 0.0f;
-  const float dy = delta != nullptr ? delta->deltaY : 0.0f;
+  // The travel since the last step, not this frame's delta: the step comes
+  // with the move, before the frame measures it, and moves may be frames apart.
+  const Vec2 travel = DeltaScript::Scaled(data.position - dragPointer_);
+  dragPointer_ = data.position;
   const Vec3 p = tr->localPosition();
-  _moveVector = Vec3(p.x + dx * grid.slipMultiplier, kHoldHeight, p.z + dy * grid.slipMultiplier);
+  _moveVector = Vec3(p.x + travel.x * grid.slipMultiplier, kHoldHeight, p.z + travel.y * grid.slipMultiplier);
   grid.GetCells(*this, tempCells);
   if (static_cast<int>(tempCells.size()) >= FootprintCount()) belowCells = tempCells;
 }

@@ -13,7 +13,9 @@ class Node;
 
 // A car's token on the merge grid. Dragged with one finger it is lifted to
 // height 1 and follows the pointer's travel while the grid's rays report the
-// cells under its footprint. Released, it settles on the free cells under it;
+// cells under its footprint. Each drag step moves it by the pointer's travel
+// since the previous step (since the press for the first), however many frames
+// apart the moves come. Released, it settles on the free cells under it;
 // released over another token it goes back to its cells and raises dropEvent
 // (the merge); released where no whole footprint was found it goes back.
 // Only one token is dragged at a time (MergeManager::draggingObject).
@@ -63,4 +65,5 @@ class CellObject : public Behaviour,
   void Place();
 
   CellObject* dropCell_ = nullptr;
+  Vec2 dragPointer_;  // pixels: the pointer at the last drag step
 };

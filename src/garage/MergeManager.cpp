@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "framework/DisableOnRelease.h"
 #include "garage/CellObject.h"
 #include "garage/GridCell.h"
 #include "platform/core/Engine.h"
@@ -20,7 +21,7 @@ const char* const kLayoutName = "Grid Layout";
 void MergeManager::Awake() { scr.Set(*this); }
 
 void MergeManager::Update() {
-  if (Input::GetKeyDown(Key::Space)) AddObject();
+  if (Input::GetKeyDown(Key::Space) && !StandardAssets::DisableOnRelease::IsReleaseBuild()) AddObject();
 }
 
 void MergeManager::PrepareGrid(Vec2 gridSize) {
@@ -75,35 +76,41 @@ std::vector<GridCell*> MergeManager::GetFirstEmptyCells(Vec2 /*footprint*/) cons
   return {};
 }
 
-void MergeManager::PlaceToken(const Template& recipe, const std::vector<GridCell*>& onCells) {
+bool MergeManager::PlaceToken(const Template& recipe, const std::vector<GridCell*>& onCells) {
   Entity& tokenEntity = entity().engine().Instantiate(recipe, &node());
   CellObject* token = tokenEntity.Get<CellObject>();
   if (token == nullptr) {
     Log::Error("MergeManager: the car template has no CellObject: " + recipe.name);
     entity().engine().DestroyImmediate(tokenEntity);
-    return;
+    return false;
   }
   token->Add(onCells);
   tokenEntity.node().SetLocalPosition(MidPoint(onCells));
   objects.push_back(token);
+  return true;
 }
 
-void MergeManager::AddObject() {
+bool MergeManager::AddObject() {
   if (cellObjectTemplates.empty()) {
     // Nothing can be placed: the purchase fails as on a full grid, so no coins are taken.
     Log::Warning("MergeManager: no car templates to buy from");
     isFull = true;
-    return;
+    return false;
   }
-  const Template* recipe = cellObjectTemplates[static_cast<size_t>(Random::Range(0, static_cast<int>(cellObjectTemplates.size())))];
+  const int pick = Random::Range(0, static_cast<int>(cellObjectTemplates.size()));
+  const Template* recipe = cellObjectTemplates[static_cast<size_t>(pick)];
   const std::vector<GridCell*> free = GetFirstEmptyCells(cellSize);
   if (free.empty()) {
     Log::Info("No empty cell");
     isFull = true;
-    return;
+    return false;
   }
   isFull = false;
-  if (recipe != nullptr) PlaceToken(*recipe, free);
+  if (recipe == nullptr) {
+    Log::Error("MergeManager: no car template at index " + std::to_string(pick) + " of the purchase list; no car is placed");
+    return false;
+  }
+  return PlaceToken(*recipe, free);
 }
 
 void MergeManager::AddObject(const Template* recipe) {

@@ -45,8 +45,10 @@ class MergeManager : public Behaviour {
   static constexpr float kRayLength = 20.0f;
 
   void PrepareGrid(Vec2 gridSize);
-  // A purchase: a random car on the first free pair.
-  void AddObject();
+  // A purchase: a random car on the first free pair. False when no car was
+  // placed: a full grid (isFull set), or a missing or broken car template
+  // (logged with its reason); the buyer then takes no coins.
+  bool AddObject();
   // A restored car on the first free pair (isFull untouched).
   void AddObject(const Template* recipe);
   // A merged car on the given cells (none logs "Cells null").
@@ -67,10 +69,12 @@ class MergeManager : public Behaviour {
 
  protected:
   void Awake() override;
-  // The Space key adds a car free of charge.
+  // In a development build the Space key adds a car free of charge; a release
+  // build ignores it (see DisableOnRelease for what decides the build type).
   void Update() override;
 
  private:
   void BuildRays(const CellObject& cellObject);
-  void PlaceToken(const Template& recipe, const std::vector<GridCell*>& onCells);
+  // False (logged) when the template builds no token.
+  bool PlaceToken(const Template& recipe, const std::vector<GridCell*>& onCells);
 };

@@ -103,9 +103,9 @@ void MoneyManager::AddButtonSettings::CheckPrice() {
       Log::Warning("MoneyManager: no merge grid in the scene; nothing is bought");
       return;
     }
-    grid->AddObject();
-    // No free pair: the grid has said so; nothing is charged or refreshed.
-    if (grid->isFull) return;
+    // No free pair, or a car template that builds no car: the grid has said
+    // which; nothing is charged or refreshed.
+    if (!grid->AddObject()) return;
     money.LoseMoney(price);
     btnIndex = std::min(btnIndex, std::numeric_limits<int32_t>::max() - 1) + 1;
     CalculatePrice();

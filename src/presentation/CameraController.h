@@ -49,9 +49,9 @@ class CameraController : public Behaviour {
   UpdateMethod updateMethod = UpdateMethod::EveryFrame;
   CameraViewTypes startView = CameraViewTypes::StartCamera;
   CameraViewTypes currentView = CameraViewTypes::StartCamera;
-  // TODO: the game scene's rig takes the convoy anchor as its target once the
-  // convoy is placed in the scene data (ChangeCamera(target, view) or the
-  // template field); until then a rig without a target stays put.
+  // What the rig follows (the game scene's rig follows the convoy anchor, set
+  // in the scene data, or ChangeCamera(target, view)); a rig without a target
+  // stays put.
   Node* target = nullptr;
   Camera* cam = nullptr;
 

@@ -3,35 +3,24 @@
 #include <charconv>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Log.h"
-#include "platform/core/Node.h"
-#include "platform/core/Template.h"
+#include "platform/core/PoolFill.h"
 #include "presentation/DamageTextScript.h"
 
 void DamageIndicator::SpawnIndicators() {
   if (spawned_) return;
   spawned_ = true;
   damageTexts.clear();
-  if (prefText == nullptr) {
-    if (count > 0) Log::Error("DamageIndicator: no text template is set; no numbers are shown");
-    return;
-  }
   damageTexts.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    Entity& text = entity().engine().Instantiate(*prefText, &node());
-    auto* script = text.Get<DamageTextScript>();
-    if (script == nullptr) {
-      Log::Error("DamageIndicator: the text template " + prefText->name + " carries no DamageTextScript");
-      entity().engine().Destroy(text);
-      damageTexts.clear();
-      return;
-    }
-    // The text takes this node's space: its own local pose from the template.
-    script->Init();
-    text.SetActive(false);
-    damageTexts.push_back(script);
-  }
+  // The text takes this node's space: its own local pose from the template.
+  FillFromTemplate<DamageTextScript>(node(), prefText, static_cast<int>(count),
+                                     {"DamageIndicator", "DamageTextScript", "no numbers are shown"},
+                                     [this](DamageTextScript& text) {
+                                       text.Init();
+                                       text.entity().SetActive(false);
+                                       damageTexts.push_back(&text);
+                                     });
 }
 
 DamageTextScript* DamageIndicator::NextText() {

@@ -17,9 +17,12 @@ struct Template;
 
 // The scene's pool of floating numbers: each hit and heal shows a short text
 // that rises, grows and shrinks along two curves, drifts sideways and vanishes.
-// The pool holds `count` texts made from prefText before the first frame (or at
-// the first Show before it), children of this node, handed out in turn: with
-// more than `count` texts in flight the oldest is taken over and restarted.
+//
+// Pool: `count` texts made from prefText before the first frame (or at the
+// first Show before it), children of this node, idle (hidden); a text hides
+// itself when its show ends. Shows take slot index modulo count, in turn.
+// Full: there is no full pool: with more than `count` texts in flight the
+// oldest is taken over and restarted.
 // A Show with a colour the table has no entry for draws the text opaque white;
 // with a pool of no texts it shows nothing. Both are logged once.
 class DamageIndicator : public Behaviour {

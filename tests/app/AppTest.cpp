@@ -70,6 +70,37 @@ TEST(IronroadBinary, FaultyDataIsNamedAndTheGamePlaysOnItsFallbacks) {
   EXPECT_NE(r.output.find("ironroad: headless: 120 frames"), std::string::npos) << r.output;
 }
 
+// Level data that would leave the game with nothing to play (only tutorial
+// levels to loop over, a level without its director, a garage grid with no room
+// for a car) is named, and the autopilot still plays level after level.
+TEST(IronroadBinary, LevelDataThatLeavesNothingToPlayIsNamedAndTheGamePlaysOn) {
+  struct Case {
+    const char* file;
+    std::string content;
+    const char* error;
+  };
+  const std::string level2 = R"({"name": "Level 2", "components": [{"type": "LevelManager", "fields":
+      {"stages": [{"enemyTypes": ["Enemy1"]}], "gridSize": [1, 1]}}]})";
+  const Case cases[] = {
+      {"Levels/Levels.json", R"({"levelCount": 1, "tutorialLevels": [1]})",
+       "resources/Levels/Levels.json: tutorialLevels: expected at least one of levels 1 to 1"},
+      {"Levels/Level 2.json", R"({"name": "Level 2", "children": [{"name": "Road"}]})",
+       "resources/Levels/Level 2.json: components: expected a LevelManager"},
+      {"Levels/Level 2.json", level2, "resources/Levels/Level 2.json: components[0].fields.gridSize[1]: expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    TempDir dir;
+    fs::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", dir.path() / "resources", fs::copy_options::recursive);
+    dir.Write(std::string("resources/") + c.file, c.content);
+    const BinaryRun r = RunBinary("--headless --autoplay 3 --frames 30000 --resources " + dir.str() +
+                                  "/resources --data-dir " + dir.str() + "/data");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(c.error), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("ironroad: autoplay: 3 of 3 levels played"), std::string::npos) << r.output;
+  }
+}
+
 // A copy of the game taken out of its build directory has no checkout to fall
 // back on: every mode that plays stops and says where it looked, the tools that
 // need no data keep working, and --resources or a resources folder beside it

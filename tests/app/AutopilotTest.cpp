@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/Autopilot.h"
-#include "app/CarTypeNames.h"
 #include "content/GameContent.h"
 #include "content/ResourceLoader.h"
 #include "convoy/CarManager.h"
+#include "convoy/CarTypeNames.h"
 #include "convoy/MovementController.h"
 #include "framework/SA.h"
 #include "framework/SaveFile.h"

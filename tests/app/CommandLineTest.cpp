@@ -76,6 +76,14 @@ TEST(CommandLine, RecordAndReplayTakeTheirFilesAndGoTogether) {
   const auto drawn = ParseWords({"--replay", "in.jsonl", "--screenshot", "end.png"});
   ASSERT_TRUE(drawn.ok()) << drawn.error;
   EXPECT_EQ(drawn.options.screenshotPath, "end.png");
+  // --frames stops a replay early; without --size the recording's screen is taken.
+  const auto cut = ParseWords({"--headless", "--replay", "in.jsonl", "--frames", "9"});
+  ASSERT_TRUE(cut.ok()) << cut.error;
+  EXPECT_EQ(cut.options.frames, 9);
+  EXPECT_FALSE(cut.options.sizeGiven);
+  const auto sized = ParseWords({"--headless", "--replay", "in.jsonl", "--size", "450x800"});
+  ASSERT_TRUE(sized.ok()) << sized.error;
+  EXPECT_TRUE(sized.options.sizeGiven) << "even at the size the game takes without it";
   const auto window = ParseWords({"--record", "w.jsonl", "--frames", "30"});
   ASSERT_TRUE(window.ok()) << window.error;
   EXPECT_EQ(window.options.recordPath, "w.jsonl");
@@ -118,7 +126,7 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--record"}, "--record needs"},
       {{"--replay="}, "--replay needs"},
       {{"--replay", "run.jsonl"}, "--headless"},
-      {{"--headless", "--replay", "run.jsonl", "--frames", "9"}, "leave out --frames"},
+      {{"--headless", "--frames", "5184001", "--record", "run.jsonl"}, "up to 5184000 frames"},
       {{"--headless", "--replay", "run.jsonl", "--seed", "9"}, "leave out --seed"},
       {{"--record", "run.jsonl", "--frames", "2", "--screenshot", "a.png"}, "--screenshot"},
   };

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/InputRecorder.h"
@@ -137,3 +139,60 @@ TEST(InputReplay, EverythingRecordedComesBackInItsFrame) {
   };
   EXPECT_EQ(replayed.heard, expected) << text;
 }
+
+// Whatever sits at a recording's path is refused, with the path and the reason,
+// before it is read at length: a directory, a device that never ends, a FIFO
+// that would wait for a writer, a file larger than a replay takes. A frame
+// count no run can have is refused too, rather than played for days.
+TEST(InputReplay, HostileRecordingsAreRefusedByName) {
+  TempDir dir;
+  const std::string head =
+      R"({"recording":"ironroad input","version":"1","seed":1,"size":[450,800],"dpi":96,"save":null})"
+      "\n";
+  const std::string fifo = dir.str() + "/fifo.jsonl";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Sparse: it takes no room on the disk, and a read of it would take 64 MiB.
+  const std::string huge = dir.str() + "/huge.jsonl";
+  std::filesystem::resize_file(dir.Write("huge.jsonl", ""), RecordingFormat::kLargestFile + 1);
+  const std::string longest = std::to_string(RecordingFormat::kLongestRun);
+  const std::string beyond = std::to_string(RecordingFormat::kLongestRun + 1);
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string says;  // after the path and ": "
+  };
+  const Case cases[] = {
+      {"a directory", dir.str(), "a directory, not a regular file"},
+      {"a device without end", "/dev/zero", "a character device, not a regular file"},
+      {"a FIFO", fifo, "a FIFO, not a regular file"},
+      {"larger than a replay takes", huge,
+       std::to_string(RecordingFormat::kLargestFile + 1) + " bytes, more than the " +
+           std::to_string(RecordingFormat::kLargestFile)},
+      {"frames without end", dir.Write("forever.jsonl", head + "{\"frames\":4611686018427387903}\n").string(),
+       "line 2: \"frames\" is 4611686018427387903, not from 0 to " + longest},
+      {"a run longer than a day", dir.Write("long.jsonl", head + "{\"frames\":" + beyond + "}\n").string(),
+       "line 2: \"frames\" is " + beyond + ", not from 0 to " + longest},
+      {"an event after a day", dir.Write("late.jsonl", head + "{\"frame\":" + beyond + ",\"event\":\"up\"}\n").string(),
+       "line 2: \"frame\" is " + beyond + ", not from 1 to " + longest},
+  };
+  for (const Case& c : cases) {
+    const InputReplay::Read read = InputReplay::FromFile(c.path);
+    EXPECT_EQ(read.replay, nullptr) << c.name;
+    EXPECT_NE(read.error.find(c.path + ": " + c.says), std::string::npos) << c.name << ": " << read.error;
+  }
+
+  // The limits hold on their edges: a day's run plays, and a file of the
+  // limit's size is read while one byte less of limit refuses it.
+  const std::string day = head + "{\"frame\":" + longest + ",\"event\":\"up\",\"x\":1,\"y\":2}\n{\"frames\":" + longest + "}\n";
+  const std::string path = dir.Write("day.jsonl", day).string();
+  const InputReplay::Read read = InputReplay::FromFile(path, day.size());
+  ASSERT_NE(read.replay, nullptr) << read.error;
+  EXPECT_EQ(read.replay->frames(), RecordingFormat::kLongestRun);
+  const InputReplay::Read tooLarge = InputReplay::FromFile(path, day.size() - 1);
+  EXPECT_EQ(tooLarge.replay, nullptr);
+  EXPECT_NE(tooLarge.error.find(path + ": " + std::to_string(day.size()) + " bytes, more than the " +
+                                std::to_string(day.size() - 1)),
+            std::string::npos)
+      << tooLarge.error;
+}
+

@@ -311,6 +311,10 @@ TEST(Replay, AFaultyOrForeignRecordingSaysWhatIsWrong) {
 
 TEST(Replay, ARecordingThatCannotBeWrittenOrReadStopsTheRun) {
   TempDir dir;
+  const fs::path forever = dir.Write("forever.jsonl", "{\"recording\":\"ironroad input\",\"version\":\"" +
+                                                         BinaryVersion() +
+                                                         "\",\"seed\":1,\"size\":[450,800],\"dpi\":96,\"save\":null}\n"
+                                                         "{\"frames\":4611686018427387903}\n");
   struct Case {
     const char* name;
     std::string arguments;
@@ -321,6 +325,10 @@ TEST(Replay, ARecordingThatCannotBeWrittenOrReadStopsTheRun) {
        "cannot write the recording " + dir.str() + "/none/run.jsonl"},
       {"no recording to replay", "--replay " + dir.str() + "/missing.jsonl",
        "cannot read the recording " + dir.str() + "/missing.jsonl"},
+      {"a directory to replay", "--replay " + dir.str(), dir.str() + ": a directory, not a regular file"},
+      {"a device to replay", "--replay /dev/zero", "/dev/zero: a character device, not a regular file"},
+      {"a run without end", "--replay " + forever.string(),
+       forever.string() + ": line 2: \"frames\" is 4611686018427387903, not from 0 to"},
   };
   for (const Case& c : cases) {
     const BinaryRun r = RunBinary("--headless --data-dir " + dir.str() + "/data " + c.arguments);
@@ -429,4 +437,51 @@ TEST(Replay, AWindowRunReplaysHeadlessToTheSameState) {
   EXPECT_EQ(headless.code, 0) << headless.output;
   EXPECT_NE(headless.output.find("headless: 90 frames"), std::string::npos) << headless.output;
   EXPECT_NE(headless.output.find(state), std::string::npos) << state << "\n" << headless.output;
+}
+
+// --frames stops a replay early, headless or drawn: it ends where a run
+// recorded for just those frames ends. Without --size a replay takes the
+// recording's screen.
+TEST(Replay, FramesStopAReplayWhereAShorterRecordingEnds) {
+  TempDir dir;
+  auto record = [&](const std::string& name, const std::string& frames) {
+    return RunBinary("--headless --autoplay 1 --seed 2 --size 300x600 " + frames + "--data-dir " + dir.str() + "/" +
+                     name + " --record " + dir.str() + "/" + name + ".jsonl");
+  };
+  auto digest = [](const std::string& output) {
+    const size_t at = output.find("digest=");
+    return at == std::string::npos ? std::string() : output.substr(at, 23);
+  };
+  const BinaryRun whole = record("whole", "");
+  const BinaryRun part = record("part", "--frames 600 ");
+  ASSERT_EQ(whole.code, 0) << whole.output;
+  ASSERT_EQ(part.code, 0) << part.output;
+  ASSERT_NE(digest(part.output), "") << part.output;
+  ASSERT_NE(digest(part.output), digest(whole.output)) << "the level goes on after frame 600";
+
+  const std::string wholeFile = dir.str() + "/whole.jsonl";
+  const BinaryRun cut = RunBinary("--headless --frames 600 --replay " + wholeFile + " --data-dir " + dir.str() + "/cut");
+  EXPECT_EQ(cut.code, 0) << cut.output;
+  EXPECT_NE(cut.output.find("headless: 600 frames"), std::string::npos) << cut.output;
+  EXPECT_EQ(digest(cut.output), digest(part.output)) << cut.output;
+
+  const BinaryRun longer =
+      RunBinary("--headless --frames 100000 --replay " + wholeFile + " --data-dir " + dir.str() + "/longer");
+  EXPECT_EQ(longer.code, 1) << longer.output;
+  EXPECT_NE(longer.output.find(wholeFile + ": the run has "), std::string::npos) << longer.output;
+  EXPECT_NE(longer.output.find("frames, fewer than --frames 100000"), std::string::npos) << longer.output;
+  EXPECT_EQ(longer.output.find("headless:"), std::string::npos) << longer.output;
+
+  // Frame 600 of the whole run, drawn, is the last frame of the shorter one.
+  const BinaryRun cutShot = RunBinary("--frames 600 --replay " + wholeFile + " --screenshot " + dir.str() +
+                                      "/cut.png --data-dir " + dir.str() + "/cut-shot");
+  if (cutShot.code == 2 && cutShot.output.find("no OpenGL") != std::string::npos)
+    GTEST_SKIP() << "no GL context could be made here: " << cutShot.output;
+  ASSERT_EQ(cutShot.code, 0) << cutShot.output;
+  EXPECT_NE(cutShot.output.find("(300x600, frame 600)"), std::string::npos) << cutShot.output;
+  const BinaryRun partShot = RunBinary("--replay " + dir.str() + "/part.jsonl --screenshot " + dir.str() +
+                                       "/part.png --data-dir " + dir.str() + "/part-shot");
+  ASSERT_EQ(partShot.code, 0) << partShot.output;
+  EXPECT_TRUE(test::IsDrawnPicture(dir.str() + "/cut.png", 300, 600));
+  EXPECT_EQ(ReadText(dir.path() / "cut.png"), ReadText(dir.path() / "part.png"));
 }

@@ -47,6 +47,7 @@ const char* kProbe = R"({
 
 const char* kLevel = R"({
   "name": "Level 1",
+  "components": [{"type": "LevelManager"}],
   "children": [
     {"name": "Row", "recipes": [
       {"type": "Row", "fields": {"template": "Probe", "count": 2, "start": [0, 0, 1], "step": [0, 0, 10]}}]}
@@ -212,7 +213,7 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
          EXPECT_EQ(loader->Get<LoadFillBar>()->fillImage, nullptr);
        }},
       {"missing template",
-       {{"Levels/Level 1.json", R"({"children": [{"name": "Fences", "recipes": [{"type": "Row", "fields": {"template": "Fence", "count": 3}}]}]})"}},
+       {{"Levels/Level 1.json", R"({"components": [{"type": "LevelManager"}], "children": [{"name": "Fences", "recipes": [{"type": "Row", "fields": {"template": "Fence", "count": 3}}]}]})"}},
        "resources/Levels/Level 1.json: children[0].recipes[0].fields.template: no template named \"Fence\"",
        [](Entity* level) {
          ASSERT_NE(level, nullptr);
@@ -253,7 +254,7 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
        "resources/templates/Crate.json: template \"Crate\" builds more than 20000 entities", noCrate},
       {"a level beyond what one tree may build",
        {{"Levels/Levels.json", R"({"levelCount": 2})"},
-        {"Levels/Level 2.json", R"({"children": [{"name": "Lines", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 20}}]}]})"},
+        {"Levels/Level 2.json", R"({"components": [{"type": "LevelManager"}], "children": [{"name": "Lines", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 20}}]}]})"},
         {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
        "resources/Levels/Level 2.json: level \"Levels/Level 2\" builds more than 20000 entities with the templates it "
        "names; this level is refused",
@@ -306,7 +307,7 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
         {"templates/Crate.json", crate},
         {"Levels/Levels.json", R"({"levelCount": 1})"},
         {"Levels/Level 1.json",
-         R"({"children": [{"name": "Crates", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 1}}]}]})"},
+         R"({"components": [{"type": "LevelManager"}], "children": [{"name": "Crates", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 1}}]}]})"},
     };
     for (const auto& [name, text] : c.files) files[name] = text;
     for (const auto& [name, text] : files) dir.Write(name, text);

@@ -7,6 +7,7 @@
 #include "gameflow/LevelSpawnManager.h"
 #include "platform/core/Template.h"
 #include "support/FrameworkFixture.h"
+#include "support/LogCapture.h"
 
 using StandardAssets::SA;
 
@@ -64,6 +65,11 @@ TEST_F(LevelSelection, PlaysTheLevelsInOrderThenLoopsWithoutTheTutorials) {
       {INT_MIN, 10, {1, 2}, INT_MIN + 1, 1, 0},
       // More tutorial entries than the index has passed: the first level of the loop.
       {3, 3, {7, 8, 9, 10}, 4, 1, 0},
+      // Every level a tutorial: past the first pass the loops play every level,
+      // as if there were no tutorials.
+      {1, 1, {1}, 2, 1, 1},
+      {5, 2, {2, 1}, 6, 2, 2},
+      {4, 2, {1, 2, 2}, 5, 1, 2},
   };
   AddTemplates(10);
   for (const Case& c : cases) {
@@ -89,9 +95,15 @@ TEST_F(LevelSelection, WithoutSpawningOnlyTheNumbersAreComputed) {
   EXPECT_EQ(LevelSpawnManager::currentLevel, nullptr);
 }
 
-TEST_F(LevelSelection, NothingIsPlayedWhenEveryLevelIsATutorial) {
+// Nothing would be left to loop over: the selection says so and loops over
+// every level rather than leave the scene without one.
+TEST_F(LevelSelection, WhenEveryLevelIsATutorialItSaysSoAndLoopsOverThemAll) {
   AddTemplates(2);
+  LogCapture log;
   LevelSpawnManager& levels = Select(5, 2, {1, 2});
-  EXPECT_EQ(levels.loops, 0);
-  EXPECT_EQ(LevelSpawnManager::currentLevel, nullptr);
+  EXPECT_TRUE(log.Contains("LevelSpawnManager: every level is a tutorial level; the loops play every level"))
+      << log.Text(Log::Level::Warning);
+  EXPECT_EQ(levels.loops, 2);
+  ASSERT_NE(LevelSpawnManager::currentLevel, nullptr);
+  EXPECT_EQ(LevelSpawnManager::currentLevel->name(), "Level 2");
 }

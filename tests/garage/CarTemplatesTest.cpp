@@ -68,16 +68,12 @@ TEST_F(ShippedCars, TwoShippedMachineGunsMergeOnTheShippedGrid) {
   grid->AddObject(shipped[0]);
   ASSERT_EQ(grid->objects.size(), 2u);
   CellObject& dragged = *grid->objects[0];
+  UseReferenceScreen();
   Frames(1);
 
-  PointerEventData pointer;
-  dragged.OnBeginDrag(pointer);
-  delta->deltaY = 2.0f;  // two cells forward, onto the other car
-  dragged.OnDrag(pointer);
-  Frames(1);
-  delta->deltaY = 0.0f;
-  dragged.OnDrag(pointer);
-  dragged.OnEndDrag(pointer);
+  Begin(dragged);
+  Step(dragged, 0.0f, 2.0f);  // two cells forward, onto the other car
+  End(dragged);
 
   ASSERT_EQ(grid->objects.size(), 1u);
   EXPECT_EQ(CarOf(*grid->objects[0]).carType, CarTypes::MachineGun2);

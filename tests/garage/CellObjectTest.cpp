@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "convoy/SettingsScript.h"
 #include "garage/GarageFixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
@@ -10,23 +9,14 @@
 
 namespace {
 
-// Drags go straight to the token's pointer reactions; the travel of each step
-// comes from the pointer deltas, as the frame loop would have measured them.
+// Drags go straight to the token's pointer reactions (GarageFixture's Begin,
+// Step and End).
 class TokenDrag : public GarageFixture {
  protected:
-  PointerEventData pointer;
-
-  void Begin(CellObject& token) { token.OnBeginDrag(pointer); }
-  // One drag step with this travel, then a frame so the token is held where it went.
-  void Step(CellObject& token, float dx, float dz) {
-    delta->deltaX = dx;
-    delta->deltaY = dz;
-    token.OnDrag(pointer);
-    Frames(1);
-    delta->deltaX = delta->deltaY = 0.0f;
-    token.OnDrag(pointer);  // a still step: the rays look from where it is now
+  void SetUp() override {
+    GarageFixture::SetUp();
+    UseReferenceScreen();
   }
-  void End(CellObject& token) { token.OnEndDrag(pointer); }
 
   void Drag(CellObject& token, float dx, float dz) {
     Begin(token);
@@ -203,10 +193,9 @@ class FingerDrag : public GarageFixture {
 
   void SetUp() override {
     GarageFixture::SetUp();
-    Screen::SetSize(720, 1280);
+    UseReferenceScreen();
     Screen::SetDpi(96.0f);
     input = &InputSystem::Install(*engine);
-    engine->CreateEntity("Settings").Add<SettingsScript>();
     Entity& eye = engine->CreateEntity("Camera");
     eye.node().SetPosition({0, 12, 0});
     eye.node().SetEulerAngles({90, 0, 0});
@@ -240,6 +229,32 @@ TEST_F(FingerDrag, ATokenFollowsTheFingerAndSettlesInTheColumnItIsReleasedOver) 
   EXPECT_EQ(CellsOf(token), (std::vector<int>{4, 5}));
   ExpectVec(token.node().localPosition(), {-1, 0, -1});
   EXPECT_EQ(CellsOf(other), (std::vector<int>{10, 11}));
+}
+
+TEST_F(FingerDrag, OneDragEndsOnTheSameCellsHoweverItsMovesAreSpaced) {
+  // 235 pixels to the right in ten moves: 2.35 units from column -2 to column 0.
+  // A window delivers moves every few frames, with frames between in which the
+  // pointer stands still.
+  for (int every : {1, 2, 3, 5}) {
+    SCOPED_TRACE(every);
+    grid->PrepareGrid({5, 4});
+    CellObject& token = PlaceOn(CarTypes::MachineGun, 0);  // (-2, 0, -1)
+    Frames(1);
+    Vec2 at = ScreenOf({-2, 0.4f, -1});
+    input->PointerDown(at);
+    Frames(1);
+    for (int i = 0; i < 10; ++i) {
+      at.x += 23.5f;
+      input->PointerMoved(at);
+      Frames(every);
+    }
+    input->PointerUp(at);
+    Frames(1);
+
+    EXPECT_EQ(CellsOf(token), (std::vector<int>{8, 9}));
+    ExpectVec(token.node().localPosition(), {0, 0, -1});
+    EXPECT_EQ(grid->cells[0]->cellObject, nullptr);
+  }
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "convoy/CarManager.h"
 #include "convoy/DeltaScript.h"
 #include "convoy/MovementController.h"
+#include "convoy/SettingsScript.h"
 #include "framework/SA.h"
 #include "garage/CellObject.h"
 #include "garage/GridCell.h"
 #include "garage/MergeManager.h"
 #include "platform/core/Log.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -109,4 +111,28 @@ class GarageFixture : public FrameworkFixture {
     return out;
   }
   static Car& CarOf(CellObject& token) { return *token.Get<Car>(); }
+
+  // Drags handed straight to a token's pointer reactions, with the pointer
+  // where each step puts it. After UseReferenceScreen (a 720 x 1280 screen and
+  // the pointer scale computed for it) 100 pixels of travel are one world unit
+  // of token travel (sensitivity 0.01, slip multiplier 1).
+  static constexpr float kPixelsPerUnit = 100.0f;
+  PointerEventData pointer;
+
+  void UseReferenceScreen() {
+    Screen::SetSize(720, 1280);
+    engine->CreateEntity("Settings").Add<SettingsScript>();
+  }
+  void Begin(CellObject& token) {
+    pointer.pressPosition = pointer.position;
+    token.OnBeginDrag(pointer);
+  }
+  // One drag step with this travel, then a frame so the token is held where it went.
+  void Step(CellObject& token, float dx, float dz) {
+    pointer.position += Vec2(dx, dz) * kPixelsPerUnit;
+    token.OnDrag(pointer);
+    Frames(1);
+    token.OnDrag(pointer);  // a still step: the rays look from where it is now
+  }
+  void End(CellObject& token) { token.OnEndDrag(pointer); }
 };

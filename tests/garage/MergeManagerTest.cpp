@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/SettingsData.h"
 #include "garage/GarageFixture.h"
 #include "platform/input/InputSystem.h"
 #include "support/LogCapture.h"
@@ -164,15 +165,29 @@ TEST_F(MergeGrid, ARestoredCarOnAFullGridIsDroppedWithoutMarkingItFull) {
   EXPECT_TRUE(log.Contains("No empty cell"));
 }
 
-TEST_F(MergeGrid, TheSpaceKeyAddsACarFreeOfCharge) {
-  StandardAssets::SA::SaveData->coins = 0;
+TEST_F(MergeGrid, TheSpaceKeyAddsACarFreeOfChargeInADevelopmentBuildOnly) {
+  using BuildType = StandardAssets::SettingsData::ReleaseSettings::BuildType;
+  const struct {
+    const char* what;
+    BuildType buildType;
+    size_t cars;
+  } cases[] = {{"development", BuildType::development, 1}, {"release (the shipped data)", BuildType::release, 0}};
   InputSystem& input = InputSystem::Install(*engine);
-  input.KeyDown(Key::Space);
-  Frames(1);
-  input.KeyUp(Key::Space);
-  Frames(1);
-  EXPECT_EQ(grid->objects.size(), 1u);
-  EXPECT_EQ(StandardAssets::SA::SaveData->coins, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->PrepareGrid({5, 4});
+    StandardAssets::SettingsData settings;
+    settings.releaseSettings.buildType = c.buildType;
+    StandardAssets::SA::Settings = &settings;
+    StandardAssets::SA::SaveData->coins = 0;
+    input.KeyDown(Key::Space);
+    Frames(1);
+    input.KeyUp(Key::Space);
+    Frames(1);
+    EXPECT_EQ(grid->objects.size(), c.cars);
+    EXPECT_EQ(StandardAssets::SA::SaveData->coins, 0);
+    StandardAssets::SA::Settings = nullptr;
+  }
 }
 
 TEST_F(MergeGrid, UpdateMultiplierTakesOnlyANumber) {

@@ -168,6 +168,34 @@ TEST_F(Coins, PurchasesRaiseThePriceUntilTheGridIsFullWhichChargesNothingAndRefr
   EXPECT_EQ(Shown(money->gameMoneyText), "before");
 }
 
+TEST_F(Coins, APurchaseWhoseCarTemplateIsMissingOrBuildsNoTokenTakesNoCoins) {
+  const Template noToken{"Broken Car", [](Entity& root) { root.Add<Car>(); }};
+  struct Case {
+    const char* what;
+    const Template* recipe;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no template in the list", nullptr, "no car template at index 0"},
+      {"a template without its token", &noToken, "the car template has no CellObject: Broken Car"},
+  };
+  SA::SaveData->coins = 100;
+  Frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->cellObjectTemplates = {c.recipe};
+    LogCapture log;
+    money->SelectedAddButton();
+    EXPECT_TRUE(grid->objects.empty());
+    EXPECT_EQ(money->gameMoney, 100);
+    EXPECT_EQ(SA::SaveData->coins, 100);
+    EXPECT_EQ(money->addBtnSettings.btnIndex, 0);
+    EXPECT_EQ(money->addBtnSettings.price, 20);
+    EXPECT_EQ(log.lines().size(), 1u) << log.Text(Log::Level::Error);
+    EXPECT_TRUE(log.Contains(c.reason)) << log.Text(Log::Level::Error);
+  }
+}
+
 TEST_F(Coins, TheStartButtonStartsARunOnlyWhenTheGridHoldsACar) {
   engine->CreateEntity("GameManager").Add<GameManager>();
   int plays = 0;

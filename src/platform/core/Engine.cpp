@@ -93,13 +93,25 @@ void* Engine::SingletonAt(size_t slot) {
   return static_cast<SingletonBox&>(*locals_[slot]).object;
 }
 
-bool Engine::ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName) {
+engine_local::Box& Engine::SingletonBoxAt(size_t slot) {
   std::unique_ptr<engine_local::Box>& box = LocalBox(slot);
   if (!box) {
     box = std::make_unique<SingletonBox>();
     singletonSlots_.push_back(slot);
   }
-  auto& entry = static_cast<SingletonBox&>(*box);
+  return *box;
+}
+
+void Engine::TakeOverSingleton(size_t slot, Behaviour& owner, void* object) {
+  auto& entry = static_cast<SingletonBox&>(SingletonBoxAt(slot));
+  // The one replaced keeps its mark: ReleaseSingletons clears only the slots it still owns.
+  entry.owner = &owner;
+  entry.object = object;
+  owner.holdsSingleton_ = true;
+}
+
+bool Engine::ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName) {
+  auto& entry = static_cast<SingletonBox&>(SingletonBoxAt(slot));
   if (entry.owner == &owner) return true;
   if (entry.owner != nullptr) {
     Log::Error(std::string("A second ") + typeName + " (on " + owner.entity().name() + ") while the one on " +

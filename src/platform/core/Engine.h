@@ -128,6 +128,7 @@ class Engine {
   std::unique_ptr<engine_local::Box>& LocalBox(size_t slot);
   void* SingletonAt(size_t slot);
   bool ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName);
+  void TakeOverSingleton(size_t slot, Behaviour& owner, void* object);
 
   // Routines (see Routine.h); used by Behaviour.
   RoutineHandle StartRoutine(Behaviour& owner, Routine::Handle handle);
@@ -156,6 +157,8 @@ class Engine {
   void SweepDestroyed();
   void UnloadScene(Scene& scene);
 
+  // A singleton slot's box, made on first use.
+  engine_local::Box& SingletonBoxAt(size_t slot);
   void ReleaseSingletons(const Behaviour& owner);
 
   // The newest engine alive; each remembers the one that was newest before it.

@@ -47,6 +47,10 @@ bool ClaimSingleton(size_t slot, Behaviour& owner, void* object, const std::type
   return owner.entity().engine().ClaimSingleton(slot, owner, object, Readable(type).c_str());
 }
 
+void TakeOverSingleton(size_t slot, Behaviour& owner, void* object) {
+  owner.entity().engine().TakeOverSingleton(slot, owner, object);
+}
+
 void MissingSingleton(const std::type_info& type) {
   const std::string name = Readable(type);
   std::fprintf(stderr,

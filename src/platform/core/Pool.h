@@ -28,6 +28,8 @@
 //   enemies.Return(*e);                // hidden again, free for the next Take
 //
 // The constructor calls the factory `capacity` times and hides what it made.
+// Items that are copies of a template come from MakeFromTemplate (PoolFill.h);
+// a pool kept in a behaviour's own fields is filled by FillFromTemplate.
 // Take hands out a hidden item, in turn (the one hidden longest first), in the
 // state its last user left it: the caller re-initialises it before showing it
 // (OnEnable then sees the new state).

@@ -21,11 +21,15 @@ class Behaviour;
 //   if (PanelManager* m = PanelManager::manager.get()) …  // there may be none
 //
 // Set at creation (Awake) by the behaviour itself; cleared by the engine when
-// that behaviour is destroyed, so nothing points into an unloaded scene. The
-// first one stays while it lives: a second one is refused with an error that
-// names the type (Set returns false). The storage is per engine, like an
-// EngineLocal: Set registers in the behaviour's own engine, get() and the
-// operators read the current engine's, and two engines never see each other's.
+// that behaviour is destroyed, so nothing points into an unloaded scene. With
+// Set the first one stays while it lives: a second one is refused with an error
+// that names the type (Set returns false). A type whose rule is "the most
+// recently created one is the active one" calls SetNewest instead: each new one
+// takes the reference over, and when the one referred to is destroyed the
+// reference is empty (it never goes back to an older one, nor dangles). The
+// storage is per engine, like an EngineLocal: Set and SetNewest register in the
+// behaviour's own engine, get() and the operators read the current engine's,
+// and two engines never see each other's.
 //
 // Reading through -> or * when none exists is a programming fault: the process
 // stops with a message naming the type and the fix. get() and exists() are for
@@ -38,6 +42,9 @@ void* SingletonIn(size_t slot);
 // Registers object (owned by behaviour) in the behaviour's engine; logs and
 // refuses a second one while the first lives.
 bool ClaimSingleton(size_t slot, Behaviour& owner, void* object, const std::type_info& type);
+// Registers object (owned by behaviour) in the behaviour's engine in place of
+// any other.
+void TakeOverSingleton(size_t slot, Behaviour& owner, void* object);
 [[noreturn]] void MissingSingleton(const std::type_info& type);
 
 }  // namespace engine_local
@@ -54,6 +61,9 @@ class SceneSingleton {
   bool Set(T& behaviour) {
     return engine_local::ClaimSingleton(slot_, behaviour, static_cast<void*>(&behaviour), typeid(T));
   }
+  // Called from the behaviour's Awake where the newest one is the active one:
+  // takes the reference over from a live one.
+  void SetNewest(T& behaviour) { engine_local::TakeOverSingleton(slot_, behaviour, static_cast<void*>(&behaviour)); }
 
   T* get() const { return static_cast<T*>(engine_local::SingletonIn(slot_)); }
   bool exists() const { return get() != nullptr; }

@@ -23,11 +23,11 @@ void SetError(std::string* error, const std::string& step, const std::string& pa
 void SplitPath(const std::string& path, std::string& directory, std::string& name) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) {
-    directory = ".";
+    directory.assign(1, '.');
     name = path;
   } else {
-    directory = slash == 0 ? "/" : path.substr(0, slash);
-    name = path.substr(slash + 1);
+    directory.assign(path, 0, slash == 0 ? 1 : slash);
+    name.assign(path, slash + 1);
   }
 }
 

@@ -21,7 +21,9 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 std::string DamagedFile::AsidePath(const std::string& path, int n) {
-  return path + ".unreadable" + (n == 0 ? std::string() : "." + std::to_string(n));
+  std::string aside = path + ".unreadable";
+  if (n != 0) aside.append(".").append(std::to_string(n));
+  return aside;
 }
 
 DamagedFile::Outcome DamagedFile::SetAside(const std::string& path, int keep) {

@@ -298,3 +298,24 @@ TEST_F(Obstacles, AnObstaclePlacedAgainHasItsFragmentsBackInPlaceAtRest) {
   for (Breakable* piece : o.breakables())
     for (PhysicsBody* f : Fragments(*piece)) ExpectVec(f->velocity(), firstVelocities[k++], 0.05f);
 }
+
+// A template that carries no Obstacle is left out with one line; the templates
+// after it still give their three each, so the pool is six, in list order.
+TEST(ObstacleManagerPool, ATemplateWithoutAnObstacleIsLeftOutAndTheOthersStillMakeThree) {
+  Engine engine;
+  Template post{"Post", [](Entity& root) { root.Add<Obstacle>().myType = Kind::barrier; }};
+  Template sign{"Sign", [](Entity&) {}};
+  Template drum{"Drum", [](Entity& root) { root.Add<Obstacle>().myType = Kind::barrel; }};
+  ObstacleManager& manager = engine.CreateEntity("Obstacles").Add<ObstacleManager>();
+  manager.obstacleTemplates = {&post, &sign, &drum};
+  LogCapture log;
+  engine.Step(1.0f / 60.0f);
+
+  ASSERT_EQ(manager.obstaclePool.size(), 6u);
+  EXPECT_EQ(manager.node().children().size(), 6u) << "the copy of Sign is gone";
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(manager.obstaclePool[i]->myType, i < 3 ? Kind::barrier : Kind::barrel) << i;
+    EXPECT_FALSE(manager.obstaclePool[i]->entity().activeSelf()) << i;
+  }
+  EXPECT_EQ(log.Text(Log::Level::Error), "ObstacleManager: the template Sign carries no Obstacle; it is left out");
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/stages/StageFixture.h"
+#include "content/LevelCatalogue.h"
 #include "content/ResourceLoader.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -47,6 +48,21 @@ TEST_F(LevelFiles, AFaultyLevelIsRefusedAndTheFirstIsPlayedInstead) {
       {"stages that are not a list", LevelWith(R"({"stages": 3})"),
        {"resources/Levels/Level 2.json: components[0].fields.stages: expected a list", refused, replaced}},
       {"not a level file", "[1, 2]", {"resources/Levels/Level 2.json: expected a JSON object", replaced}},
+      // Without a director a level has no garage and no run.
+      {"no stage director", R"({"name": "Level 2", "components": [{"type": "MeshRenderer"}]})",
+       {"resources/Levels/Level 2.json: components: expected a LevelManager", refused, replaced}},
+      {"no components at all", R"({"name": "Level 2"})",
+       {"resources/Levels/Level 2.json: components: expected a LevelManager", refused, replaced}},
+      // A car takes two neighbouring cells of one column: columns of one cell hold none.
+      {"a grid of one cell", LevelWith(R"({"stages": [{"enemyTypes": ["Enemy2"]}], "gridSize": [1, 1]})"),
+       {"resources/Levels/Level 2.json: components[0].fields.gridSize[1]: expected a number from 2 to 10", refused,
+        replaced}},
+      {"a grid of one row", LevelWith(R"({"stages": [{"enemyTypes": ["Enemy2"]}], "gridSize": [6, 1]})"),
+       {"resources/Levels/Level 2.json: components[0].fields.gridSize[1]: expected a number from 2 to 10", refused,
+        replaced}},
+      {"a grid past its bounds", LevelWith(R"({"stages": [{"enemyTypes": ["Enemy2"]}], "gridSize": [11, 4]})"),
+       {"resources/Levels/Level 2.json: components[0].fields.gridSize: expected [x, y] with numbers from 1 to 10",
+        refused, replaced}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,6 +86,41 @@ TEST_F(LevelFiles, AFaultyLevelIsRefusedAndTheFirstIsPlayedInstead) {
     EXPECT_EQ(director.totalEnemyCount, 2);
     EXPECT_EQ(grid->cells.size(), 6u) << "Level 1's garage";
   }
+}
+
+// The smallest grid with room for a car, one column of two cells, is a level
+// that plays.
+TEST_F(LevelFiles, OneColumnOfTwoCellsIsAGarage) {
+  TempDir dir;
+  dir.Write("Levels/Levels.json", R"({"levelCount": 1})");
+  dir.Write("Levels/Level 1.json", LevelWith(R"({"stages": [{"enemyTypes": ["Enemy1"]}], "gridSize": [1, 2]})"));
+  EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), 0);
+  engine->Instantiate(*ResourceLoader::FindTemplate("Levels/Level 1"));
+  Frames(1);
+  EXPECT_EQ(grid->cells.size(), 2u);
+  grid->AddObject();
+  EXPECT_EQ(grid->objects.size(), 1u);
+  EXPECT_FALSE(grid->isFull);
+  grid->AddObject();
+  EXPECT_TRUE(grid->isFull) << "room for one car";
+}
+
+// A level list whose every level is a tutorial leaves nothing for the loops
+// after the first pass: the list is named as faulty (the selection then loops
+// over every level).
+TEST_F(LevelFiles, ALevelListOfTutorialsOnlyIsNamed) {
+  TempDir dir;
+  dir.Write("Levels/Levels.json", R"({"levelCount": 2, "tutorialLevels": [2, 1]})");
+  dir.Write("Levels/Level 1.json", LevelWith(R"({"stages": [{"enemyTypes": ["Enemy1"]}]})"));
+  dir.Write("Levels/Level 2.json", LevelWith(R"({"stages": [{"enemyTypes": ["Enemy1"]}]})"));
+  LogCapture log;
+  EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), 1);
+  EXPECT_TRUE(log.Contains("resources/Levels/Levels.json: tutorialLevels: expected at least one of levels 1 to 2 "
+                           "that is not a tutorial level; the loops play every level"))
+      << log.Text(Log::Level::Error);
+  const LevelCatalogue* catalogue = ResourceLoader::FindLevels();
+  ASSERT_NE(catalogue, nullptr);
+  EXPECT_EQ(catalogue->levelCount, 2);
 }
 
 // With the first level refused too there is nothing to fight, but the garage

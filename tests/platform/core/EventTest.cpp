@@ -55,9 +55,21 @@ TEST(Event, ASubscriptionMayOutliveItsEvent) {
   {
     Event<> e;
     s = e.Subscribe([] {});
+    EXPECT_TRUE(s.active());
+    EXPECT_EQ(e.listenerCount(), 1u);
   }
+  EXPECT_FALSE(s.active()) << "the event is gone, so the subscription holds nothing";
   s.reset();  // must not touch the dead event
-  SUCCEED();
+  EXPECT_FALSE(s.active());
+  // Reused afterwards, it serves a new event as any subscription does.
+  Event<> other;
+  int heard = 0;
+  s = other.Subscribe([&] { ++heard; });
+  other.Raise();
+  s.reset();
+  other.Raise();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(other.listenerCount(), 0u);
 }
 
 TEST(EventHook, InvokesInOrderAndListenersAddedDuringInvokeWaitForTheNext) {

@@ -85,3 +85,38 @@ TEST(SceneSingletonDeathTest, UsingOneThatDoesNotExistStopsWithItsName) {
   EXPECT_EQ(StageDirector::scr.get(), nullptr);
   EXPECT_DEATH(StageDirector::scr->stage = 1, "no .*StageDirector exists in this scene");
 }
+
+namespace {
+
+// One whose rule is "the most recently created is the active one".
+class Overlay : public Behaviour {
+ public:
+  static inline SceneSingleton<Overlay> active;
+
+ protected:
+  void Awake() override { active.SetNewest(*this); }
+};
+
+}  // namespace
+
+TEST(SceneSingleton, TheNewestTakesOverAndLeavesNoneWhenItGoes) {
+  Engine engine;
+  LogCapture log;
+  Overlay& first = engine.CreateEntity("first").Add<Overlay>();
+  Overlay& second = engine.CreateEntity("second").Add<Overlay>();
+  EXPECT_EQ(Overlay::active.get(), &second);
+  EXPECT_TRUE(log.lines().empty()) << log.Text(Log::Level::Error);
+
+  // The older one going leaves the newest in place.
+  Overlay& third = engine.CreateEntity("third").Add<Overlay>();
+  engine.DestroyImmediate(second.entity());
+  EXPECT_EQ(Overlay::active.get(), &third);
+  engine.DestroyImmediate(first.entity());
+  EXPECT_EQ(Overlay::active.get(), &third);
+
+  // The active one going empties the reference; an older one does not return.
+  Overlay& fourth = engine.CreateEntity("fourth").Add<Overlay>();
+  engine.DestroyImmediate(fourth.entity());
+  EXPECT_EQ(Overlay::active.get(), nullptr);
+  EXPECT_TRUE(third.alive());
+}

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The car types by value, as the save file stores them and the tools name them.
+// The names of the car types (CarManager::CarTypes) by value: the one table
+// that the car templates' fields, the save tool and the run summaries read.
 inline constexpr std::array<std::string_view, 6> kCarTypeNames = {"MachineGun", "MachineGun2", "FlameThrower",
                                                                   "Rocket",     "Plasma",      "empty"};
 

@@ -1,0 +1,41 @@
+#include "content/ComponentRegistry.h"
+#include "content/LevelCatalogue.h"
+#include "content/RegistryParts.h"
+#include "gameflow/GameManager.h"
+#include "gameflow/LevelSpawnManager.h"
+#include "gameflow/UIManager.h"
+#include "platform/effects/LegacyAnimation.h"
+
+namespace registry {
+
+namespace {
+
+// The level list with the keys and bounds of Levels/Levels.json, and the development override.
+FieldTable<LevelSpawnManager> LevelSpawnManagerFields() {
+  return LevelCatalogue::Fields<LevelSpawnManager>()
+      .Add("openThis", &LevelSpawnManager::openThis, Read::Bool())
+      .Add("openThisLevel", &LevelSpawnManager::openThisLevel, Read::TemplateName())
+      .Add("spawn", &LevelSpawnManager::spawn, Read::Bool());
+}
+
+// The interface the HUD points at is built with the scene; references within
+// one tree are child paths.
+FieldTable<UIManager> UIManagerFields() {
+  return FieldTable<UIManager>()
+      .Add("uiCameraCulling", &UIManager::uiCameraCulling, Layers())
+      .Add("tutorialObject", &UIManager::tutorialObject, Read::EntityAt())
+      .Add("tutorialAnimation", &UIManager::tutorialAnimation, Read::ComponentAt<LegacyAnimation>())
+      .Add("dragTutorial", &UIManager::dragTutorial, Read::EntityAt());
+}
+
+}  // namespace
+
+// The phase controller, the level selection and the level HUD: one line per
+// behaviour, with the fields a template may set.
+void AddGameFlow(ComponentRegistry& r) {
+  r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
+      .Add<LevelSpawnManager>("LevelSpawnManager", LevelSpawnManagerFields())
+      .Add<UIManager>("UIManager", UIManagerFields());
+}
+
+}  // namespace registry

@@ -1,0 +1,82 @@
+#include "content/ComponentRegistry.h"
+#include "content/RegistryParts.h"
+#include "gameflow/GameManager.h"
+#include "platform/camera/Camera.h"
+#include "presentation/CameraController.h"
+#include "presentation/DisappearAfter.h"
+#include "presentation/FOVScaler.h"
+#include "presentation/PopUpScript.h"
+#include "presentation/UICamera.h"
+#include "presentation/WarningScript.h"
+
+namespace registry {
+
+namespace {
+
+FieldTable<CameraController> CameraControllerFields() {
+  using View = CameraController::CameraViewTypes;
+  using Values = CameraController::CameraValues;
+  using Method = CameraController::UpdateMethod;
+  auto views = [] { return Read::Choice<View>({{"StartCamera", View::StartCamera}, {"UpdateCamera", View::UpdateCamera}}); };
+  auto bounds = [] { return Read::Vector2(-kFar, kFar); };
+  static const FieldTable<Values> cameraValues = FieldTable<Values>()
+                                                     .Add("cameraViewType", &Values::cameraViewType, views())
+                                                     .Add("offset", &Values::offset, Position())
+                                                     .Add("rotation", &Values::rotation, Read::Vector3(-kAngle, kAngle))
+                                                     .Add("speed", &Values::speed, Read::Number(0, 1000))
+                                                     .Add("limitX", &Values::limitX, Read::Bool())
+                                                     .Add("xLimit", &Values::xLimit, bounds())
+                                                     .Add("limitY", &Values::limitY, Read::Bool())
+                                                     .Add("yLimit", &Values::yLimit, bounds())
+                                                     .Add("limitZ", &Values::limitZ, Read::Bool())
+                                                     .Add("zLimit", &Values::zLimit, bounds())
+                                                     .Add("changeCulling", &Values::changeCulling, Read::Bool())
+                                                     .Add("cullingMask", &Values::cullingMask, Layers());
+  return FieldTable<CameraController>()
+      .Add("cameraValues", &CameraController::cameraValues, Read::ListOf(Read::RecordOf(cameraValues), 16))
+      .Add("updateMethod", &CameraController::updateMethod,
+           Read::Choice<Method>({{"EveryFrame", Method::EveryFrame},
+                                 {"EveryPhysicsStep", Method::EveryPhysicsStep},
+                                 {"LateInFrame", Method::LateInFrame}}))
+      .Add("startView", &CameraController::startView, views())
+      // The view the run's start switches to ("onPlay": "UpdateCamera").
+      .Set<View>("onPlay", views(),
+                 [](CameraController& rig, const View& view) {
+                   rig.Own(GameManager::onPlay.Subscribe([&rig, view] { rig.ChangeCamera(view); }));
+                 })
+      .Add("target", &CameraController::target, Read::NodeAt())
+      .Add("cam", &CameraController::cam, Read::ComponentAt<Camera>());
+}
+
+FieldTable<DisappearAfter> DisappearAfterFields() {
+  return FieldTable<DisappearAfter>()
+      .Add("runWhenEnabled", &DisappearAfter::runWhenEnabled, Read::Bool())
+      .Add("delay", &DisappearAfter::delay, Seconds())
+      .Add("hasRagdoll", &DisappearAfter::hasRagdoll, Read::Bool())
+      .Add("shrink", &DisappearAfter::shrink, Read::Bool())
+      .Add("shrinkTime", &DisappearAfter::shrinkTime, Seconds())
+      .Add("pivot", &DisappearAfter::pivot, Read::NodeAt());
+}
+
+}  // namespace
+
+// The camera rig, the interface camera, the field-of-view fit and the pop,
+// warning and disappear effects: one line per behaviour, with the fields a
+// template may set.
+void AddCameraAndEffects(ComponentRegistry& r) {
+  r.Add<CameraController>("CameraController", CameraControllerFields())
+      .Add<UICamera>("UICamera", FieldTable<UICamera>()
+                                     .Add("cam", &UICamera::cam, Read::ComponentAt<Camera>())
+                                     .Add("refCamera", &UICamera::refCamera, Read::ComponentAt<Camera>()))
+      .Add<FOVScaler>("FOVScaler", FieldTable<FOVScaler>()
+                                       .Add("isVirtualCamera", &FOVScaler::isVirtualCamera, Read::Bool())
+                                       .Add("updateInEditor", &FOVScaler::updateInEditor, Read::Bool())
+                                       .Add("defaultFOV", &FOVScaler::defaultFOV, Read::Number(1, 179)))
+      .Add<PopUpScript>("PopUpScript", FieldTable<PopUpScript>()
+                                           .Add("scalingSpeed", &PopUpScript::scalingSpeed, Read::Number(0, 1000))
+                                           .Add("maxScaleFactor", &PopUpScript::maxScaleFactor, Read::Number(0, 100)))
+      .Add<WarningScript>("WarningScript", FieldTable<WarningScript>().Add("image", &WarningScript::image, Read::EntityAt()))
+      .Add<DisappearAfter>("DisappearAfter", DisappearAfterFields());
+}
+
+}  // namespace registry
