@@ -45,7 +45,8 @@ FieldTable<ObstacleManager> ObstacleManagerFields() {
   return FieldTable<ObstacleManager>()
       .Add("obstacleTemplates", &ObstacleManager::obstacleTemplates, Read::ListOf(Read::TemplateName(), 16))
       .Add("limit", &ObstacleManager::limit, Read::Vector2(-kFar, kFar))
-      .Add("obstacleDamage", &ObstacleManager::obstacleDamage, Read::Integer(0, 1000000));
+      .Add("obstacleDamage", &ObstacleManager::obstacleDamage, Read::Integer(0, 1000000))
+      .CountsCopies(3);
 }
 
 FieldTable<Obstacle> ObstacleFields() {

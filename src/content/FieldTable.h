@@ -90,6 +90,12 @@ class FieldTable : public FieldTableBase {
     scratch_ = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
     return *this;
   }
+  // The same number of copies of each template it names, whatever the record holds.
+  FieldTable& CountsCopies(uint64_t copies) {
+    copies_ = [copies](const void*) { return copies; };
+    scratch_ = nullptr;
+    return *this;
+  }
 };
 
 // The kinds of value a field can hold.

@@ -252,6 +252,12 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
            "particleClasses": [{"name": "Smoke", "particleTemplate": "Line", "poolCount": 20}]}}]})"},
         {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
        "resources/templates/Crate.json: template \"Crate\" builds more than 20000 entities", noCrate},
+      // Each obstacle is pooled three times: 1 + 7 x 3 x 1001.
+      {"an obstacle pool beyond what one tree may build",
+       {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "ObstacleManager", "fields": {
+           "obstacleTemplates": ["Line", "Line", "Line", "Line", "Line", "Line", "Line"]}}]})"},
+        {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
+       "resources/templates/Crate.json: template \"Crate\" builds more than 20000 entities", noCrate},
       {"a level beyond what one tree may build",
        {{"Levels/Levels.json", R"({"levelCount": 2})"},
         {"Levels/Level 2.json", R"({"components": [{"type": "LevelManager"}], "children": [{"name": "Lines", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 20}}]}]})"},
