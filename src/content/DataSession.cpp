@@ -22,8 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-// Bounds of a file and of a tree, so that no file can make the loader recurse or
-// allocate without end.
+// Bounds of a tree, so that no file can make the loader recurse or allocate without end.
 constexpr size_t kMaxDepth = 32;
 constexpr size_t kMaxComponents = 32;
 constexpr size_t kMaxChildren = 1000;
