@@ -166,16 +166,21 @@ class Loader {
   }
 
  private:
-  // A template, level or scene file read as entity trees, registered once every
-  // file is in and none of them builds without end.
+  // A template or level file, or one entity of a scene file, read as an entity
+  // tree and registered once every file is in and none of them builds without end.
   struct TreeFile {
-    enum class Kind { templateFile, level, scene };
+    enum class Kind { templateFile, level, sceneEntity };
     Kind kind = Kind::templateFile;
     std::string file;  // the shown name
-    std::string name;  // the name registered ("Crate", "Levels/Level 2", "Scenes/Game")
-    std::vector<std::shared_ptr<TreePlan>> plans;  // one, or a scene's entities
-    std::shared_ptr<SceneData> scene;
+    std::string name;  // the name registered ("Crate", "Levels/Level 2"), or the scene entity's
+    std::shared_ptr<TreePlan> plan;
+    std::shared_ptr<SceneData> scene;  // the scene a scene entity is made in
+    std::string entity;                // where in its scene file ("entities[2]")
     bool refused = false;
+
+    // What the file's template names are counted against: the path of a name
+    // in a scene file starts with its entity.
+    std::string key() const { return entity.empty() ? file : file + " " + entity; }
   };
 
   static std::string Shown(const std::string& relative) { return "resources/" + relative; }
@@ -208,8 +213,8 @@ class Loader {
   }
 
   void Add(TreeFile tree) {
-    byFile_[tree.file] = trees_.size();
-    if (tree.kind != TreeFile::Kind::scene) byName_[tree.name] = trees_.size();
+    byFile_[tree.key()] = trees_.size();
+    if (tree.kind != TreeFile::Kind::sceneEntity) byName_[tree.name] = trees_.size();
     trees_.push_back(std::move(tree));
   }
 
@@ -233,7 +238,7 @@ class Loader {
         session_.Fault(shown, "name: \"" + name + "\" is taken by another template or asset; this template is left out");
         continue;
       }
-      Add({TreeFile::Kind::templateFile, shown, name, {std::move(plan)}, nullptr});
+      Add({TreeFile::Kind::templateFile, shown, name, std::move(plan), nullptr, {}});
     }
   }
 
@@ -276,7 +281,7 @@ class Loader {
       }
       if (plan == nullptr) continue;
       if (plan->name.empty()) plan->name = LevelSpawnManager::EntityName(n);
-      Add({TreeFile::Kind::level, shownLevel, name, {std::move(plan)}, nullptr});
+      Add({TreeFile::Kind::level, shownLevel, name, std::move(plan), nullptr, {}});
     }
   }
 
@@ -284,17 +289,18 @@ class Loader {
     const std::string shown = Shown("scenes/" + scene + ".json");
     DataValue doc;
     if (session_.Read(dir_ / "scenes" / (scene + ".json"), shown, doc) != DataSession::ReadResult::ok) return;
-    TreeFile tree{TreeFile::Kind::scene, shown, "Scenes/" + scene, {}, std::make_shared<SceneData>()};
-    tree.scene->file = shown;
-    session_.Apply(doc, SceneFields(), tree.scene.get());
+    auto data = std::make_shared<SceneData>();
+    data->file = shown;
+    session_.Apply(doc, SceneFields(), data.get());
     size_t count = session_.ListSize(doc, "entities");
     for (size_t i = 0; i < count; ++i) {
       std::shared_ptr<TreePlan> plan = session_.ReadTreeAt(doc, "entities", i, ComponentRegistry::Game());
       if (plan == nullptr) continue;
       if (plan->name.empty()) plan->name = "Entity";
-      tree.plans.push_back(std::move(plan));
+      std::string name = plan->name;
+      Add({TreeFile::Kind::sceneEntity, shown, std::move(name), std::move(plan), data, "entities[" + std::to_string(i) + "]"});
     }
-    Add(std::move(tree));
+    scenes_.emplace_back("Scenes/" + scene, std::move(data));
   }
 
   // A tree that makes itself again, directly or through other templates, by any
@@ -302,7 +308,7 @@ class Loader {
   // without end; one that builds more than kMaxEntitiesPerTree entities with
   // the templates it names would fill the memory. Either is refused, with one
   // line, before anything is built; what names a refused template gets nothing
-  // in its place. The counts are the plans' own (every entity of the file, and
+  // in its place. The counts are the plans' own (every entity of the tree, and
   // each named template as many times as its field makes it).
   void RefuseWhatBuildsWithoutEnd() {
     struct Edge {
@@ -314,6 +320,8 @@ class Loader {
     std::vector<std::vector<size_t>> in(n);
     for (const auto& p : session_.pending()) {
       auto from = byFile_.find(p.file);
+      if (from == byFile_.end() && p.path.starts_with("entities["))
+        from = byFile_.find(p.file + " " + p.path.substr(0, p.path.find(']') + 1));
       auto to = byName_.find(p.name);
       if (from == byFile_.end() || to == byName_.end()) continue;
       out[from->second].push_back({to->second, p.copies});
@@ -374,8 +382,7 @@ class Loader {
       }
       for (size_t v : *g) {
         if (trees_[v].refused) continue;
-        uint64_t total = 0;
-        for (const auto& plan : trees_[v].plans) total += Nodes(*plan);
+        uint64_t total = Nodes(*trees_[v].plan);
         for (const Edge& e : out[v]) {
           if (trees_[e.to].refused) continue;
           const uint64_t made = e.copies > kMaxEntitiesPerTree ? kMaxEntitiesPerTree + 1 : e.copies * builds[e.to];
@@ -392,25 +399,23 @@ class Loader {
     tree.refused = true;
     const char* what = tree.kind == TreeFile::Kind::templateFile ? "template \""
                        : tree.kind == TreeFile::Kind::level      ? "level \""
-                                                             : "scene \"";
+                                                                 : "entity \"";
     const char* outcome = tree.kind == TreeFile::Kind::templateFile ? "this template is left out"
                           : tree.kind == TreeFile::Kind::level      ? "this level is refused"
-                                                                : "its entities are left out";
-    session_.Fault(tree.file, what + tree.name + "\" " + why + "; " + outcome);
+                                                                    : "it is left out of the scene";
+    session_.Fault(tree.file, (tree.entity.empty() ? "" : tree.entity + ": ") + what + tree.name + "\" " + why + "; " +
+                                  outcome);
   }
 
   void RegisterTrees() {
     for (TreeFile& tree : trees_) {
-      if (tree.kind == TreeFile::Kind::templateFile && !tree.refused)
-        Register(tree.name, std::make_shared<Template>(MakeTemplate(tree.name, tree.plans.front())));
-      if (tree.kind != TreeFile::Kind::scene) continue;
-      if (!tree.refused)
-        for (auto& plan : tree.plans) {
-          std::string name = plan->name;
-          tree.scene->entities.push_back(MakeTemplate(std::move(name), std::move(plan)));
-        }
-      Register(tree.name, std::move(tree.scene));
+      if (tree.refused) continue;
+      if (tree.kind == TreeFile::Kind::templateFile)
+        Register(tree.name, std::make_shared<Template>(MakeTemplate(tree.name, tree.plan)));
+      else if (tree.kind == TreeFile::Kind::sceneEntity)
+        tree.scene->entities.push_back(MakeTemplate(tree.name, tree.plan));
     }
+    for (auto& [name, scene] : scenes_) Register(name, std::move(scene));
     RegisterLevels();
   }
 
@@ -437,7 +442,7 @@ class Loader {
         Register(name, std::make_shared<Template>(Template{name, first->build}));
         continue;
       }
-      auto level = std::make_shared<Template>(MakeTemplate(name, trees_[it->second].plans.front()));
+      auto level = std::make_shared<Template>(MakeTemplate(name, trees_[it->second].plan));
       if (first == nullptr) first = level;
       Register(name, std::move(level));
     }
@@ -449,7 +454,8 @@ class Loader {
   fs::path dir_;
   DataSession session_;
   std::vector<TreeFile> trees_;
-  std::map<std::string, size_t> byFile_;  // shown file name -> tree
+  std::map<std::string, size_t> byFile_;  // TreeFile::key() -> tree
+  std::vector<std::pair<std::string, std::shared_ptr<SceneData>>> scenes_;  // registered name, data
   std::map<std::string, size_t> byName_;  // registered template or level name -> tree
   std::shared_ptr<LevelCatalogue> catalogue_;
 };
