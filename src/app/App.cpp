@@ -25,18 +25,21 @@
 #include "framework/SettingsData.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/math/Random.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/DirectoryLock.h"
 #include "platform/window/Window.h"
 
 namespace {
 
 constexpr int kExitData = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitBusy = 3;
 
 void Say(const std::string& line) { std::fprintf(stderr, "ironroad: %s\n", line.c_str()); }
 
@@ -205,8 +208,11 @@ int PlayHeadless(const AppOptions& o, const char* version, const std::string& re
       HeadlessLoop::Run(engine, HeadlessFrames(o, replay != nullptr), recorder.get(), replay, autopilot.get());
   if (int code = FinishRecording(recorder.get()); code >= 0) return code;
   if (autopilot != nullptr) SayAutoplayResults(*autopilot, o.autoplayLevels);
-  std::printf("ironroad: %s\n", HeadlessLoop::Describe(s).c_str());
-  return 0;
+  // Progress that is not on disk fails the run, and its summary says why.
+  const std::string& unsaved = StandardAssets::SA::SaveFault();
+  std::printf("ironroad: %s%s\n", HeadlessLoop::Describe(s).c_str(),
+              unsaved.empty() ? "" : (", the save could not be written: " + unsaved).c_str());
+  return unsaved.empty() ? 0 : kExitData;
 }
 
 // --screenshot: --frames frames, or a replay's, drawn offscreen; the last one
@@ -320,6 +326,7 @@ int RunApp(int argc, char** argv, const char* version) {
   }
   // A replay may take its screen from the recording.
   AppOptions o = parsed.options;
+  Log::SetVerbose(o.verbose);
   switch (o.command) {
     case AppOptions::Command::Help:
       std::fputs(CommandLine::Usage().c_str(), stdout);
@@ -341,5 +348,12 @@ int RunApp(int argc, char** argv, const char* version) {
   if (seed) Random::Seed(*seed);
   std::string resources;
   if (int code = PrepareData(o, argc > 0 ? argv[0] : nullptr, resources); code >= 0) return code;
+  // One game at a time on a data directory: held until the process ends.
+  const DirectoryLock lock = DirectoryLock::Take(DataDirectory::Open(o.dataDirectory).path());
+  if (lock.status() == DirectoryLock::Status::busy) {
+    Say(lock.message() + "; one game at a time plays there: close it, or play on another with --data-dir DIR");
+    return kExitBusy;
+  }
+  if (!lock.held()) Say(lock.message() + "; playing without it, so another game there would not be stopped");
   return Play(o, version, resources, seed.value_or(0), replay.get());
 }

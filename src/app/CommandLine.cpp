@@ -71,6 +71,10 @@ std::string SetHeadless(std::string_view, AppOptions& o) {
   o.headless = true;
   return {};
 }
+std::string SetVerbose(std::string_view, AppOptions& o) {
+  o.verbose = true;
+  return {};
+}
 std::string SetSize(std::string_view v, AppOptions& o) {
   if (!ParseSize(v, o.width, o.height))
     return "--size expects WIDTHxHEIGHT with each side from 64 to 8192, like 450x800, not " + Quoted(v);
@@ -116,6 +120,7 @@ constexpr OptionRow kOptions[] = {
     {"-h", nullptr, nullptr, SetHelp},
     {"--version", nullptr, nullptr, SetVersion},
     {"--headless", nullptr, nullptr, SetHeadless},
+    {"--verbose", nullptr, nullptr, SetVerbose},
     {"--data-dir", "--data-dir needs a directory", &AppOptions::dataDirectory, nullptr},
     {"--resources", "--resources needs a directory", &AppOptions::resourcesDirectory, nullptr},
     {"--size", "--size needs WIDTHxHEIGHT, like 450x800", nullptr, SetSize},
@@ -231,7 +236,8 @@ std::string CommandLine::Usage() {
       "Options:\n"
       "  --help              show this text and exit\n"
       "  --version           show the version and exit\n"
-      "  --data-dir DIR      keep the save file and service outboxes in DIR\n"
+      "  --data-dir DIR      keep the save file and service outboxes in DIR (one game at a time)\n"
+      "  --verbose           also show the log's info and debug lines: each event as it is kept\n"
       "  --resources DIR     read the game's data files from DIR instead of the first of\n"
       "                      <program dir>/resources, <program dir>/../share/ironroad/resources\n"
       "                      and, for a build run where it was built, its source tree\n"
@@ -255,6 +261,7 @@ std::string CommandLine::Usage() {
       "\n"
       "Exit codes: 0 done, 1 the game's data could not be found or loaded, or a recording could\n"
       "not be read, written or played here, 2 a bad command line, a replay that would change the\n"
-      "player's save, or no display / no OpenGL 3.3.\n";
+      "player's save, or no display / no OpenGL 3.3, 3 another game is using the data directory.\n"
+      "A headless run whose last save could not be written ends with 1, as its summary says.\n";
   return text;
 }

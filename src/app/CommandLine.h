@@ -28,6 +28,7 @@ struct AppOptions {
   std::string recordPath;          // --record: every input event the run takes, to replay it
   std::string replayPath;          // --replay: plays a recording; needs --headless or --screenshot
   int autoplayLevels = 0;          // --autoplay N: the autopilot plays N levels; needs --headless
+  bool verbose = false;            // --verbose: the log's debug lines too (each service event)
   // --multisampling auto|on|off; unset: the settings file decides.
   std::optional<Window::Multisampling> multisampling;
   // The words after a tool's command word (`save show FILE`), for the tool to parse.

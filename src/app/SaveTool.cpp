@@ -4,18 +4,21 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <limits>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "convoy/CarTypeNames.h"
 #include "framework/SaveData.h"
+#include "framework/SaveFields.h"
 #include "framework/SaveFile.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/DirectoryLock.h"
 
 using StandardAssets::SaveData;
+using StandardAssets::SaveFields;
 using StandardAssets::SaveFile;
 
 namespace {
@@ -23,13 +26,11 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFileFault = 1;
 constexpr int kUsage = 2;
+constexpr int kInUse = 3;
 
 constexpr const auto& kCarTypes = kCarTypeNames;
 
-constexpr std::array<std::string_view, 6> kKeys = {"level",     "coins",     "levelStarts",
-                                                   "levelLost", "privacyPolicyAccepted", "cars"};
-
-bool IsKey(std::string_view word) { return std::find(kKeys.begin(), kKeys.end(), word) != kKeys.end(); }
+bool IsKey(std::string_view word) { return SaveFields::Find(word) != nullptr; }
 
 // key=value is a key's letters, then '='. Anything else in the first place is FILE.
 bool IsAssignment(std::string_view word) {
@@ -51,33 +52,41 @@ std::string Quote(std::string_view s) {
 }
 
 void PrintJson(const SaveData& r, std::ostream& out) {
-  out << "{\n"
-      << "  \"privacyPolicyAccepted\": " << (r.privacyPolicyAccepted ? "true" : "false") << ",\n"
-      << "  \"levelStarts\": " << r.levelStarts << ",\n"
-      << "  \"level\": " << r.level << ",\n"
-      << "  \"coins\": " << r.coins << ",\n"
-      << "  \"levelLost\": " << (r.levelLost ? "true" : "false") << ",\n"
-      << "  \"cars\": [";
-  for (int32_t i = 0; i < r.cars.Count(); ++i) out << (i ? ", " : "") << Quote(CarName(r.cars[i]));
-  out << "],\n"
-      << "  \"carsCapacity\": " << r.cars.items().size() << ",\n"
-      << "  \"carsVersion\": " << r.cars.version() << "\n"
-      << "}\n";
+  out << "{\n";
+  for (const SaveFields::Field& f : SaveFields::kFields) {
+    out << "  " << Quote(f.name) << ": ";
+    switch (f.kind) {
+      case SaveFields::Kind::flag:
+        out << (r.*f.flag ? "true" : "false");
+        break;
+      case SaveFields::Kind::count:
+        out << r.*f.count;
+        // The level's label counts from one: level is the levels completed.
+        if (f.count == &SaveData::level) out << ",\n  \"levelShown\": " << static_cast<int64_t>(r.level) + 1;
+        break;
+      case SaveFields::Kind::cars:
+        out << "[";
+        for (int32_t i = 0; i < r.cars.Count(); ++i) out << (i ? ", " : "") << Quote(CarName(r.cars[i]));
+        out << "],\n"
+            << "  \"carsCapacity\": " << r.cars.items().size() << ",\n"
+            << "  \"carsVersion\": " << r.cars.version();
+        break;
+    }
+    out << (&f == &SaveFields::kFields.back() ? "\n" : ",\n");
+  }
+  out << "}\n";
 }
-
-// The counts the record holds (level, coins, level starts) never go below zero.
-constexpr int64_t kLeastCount = 0;
-constexpr int64_t kMostCount = std::numeric_limits<int32_t>::max();
 
 enum class Parsed { ok, notANumber, outOfRange };
 
-Parsed ParseCount(std::string_view text, int32_t& out) {
+// A count within its field's bounds.
+Parsed ParseCount(std::string_view text, const SaveFields::Field& field, int32_t& out) {
   int64_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || end != text.data() + text.size()) return Parsed::notANumber;
   if (ec == std::errc::result_out_of_range) return Parsed::outOfRange;
   if (ec != std::errc()) return Parsed::notANumber;
-  if (v < kLeastCount || v > kMostCount) return Parsed::outOfRange;
+  if (!SaveFields::OutOfBounds(field, v).empty()) return Parsed::outOfRange;
   out = static_cast<int32_t>(v);
   return Parsed::ok;
 }
@@ -85,6 +94,28 @@ Parsed ParseCount(std::string_view text, int32_t& out) {
 std::optional<bool> ParseBool(std::string_view text) {
   if (text == "true" || text == "1") return true;
   if (text == "false" || text == "0") return false;
+  return std::nullopt;
+}
+
+// cars=Rocket,Plasma: the names of the car types, in convoy order.
+std::optional<std::string> ApplyCars(std::string_view key, std::string_view value, SaveData& r) {
+  std::vector<int32_t> cars;
+  while (!value.empty()) {
+    size_t comma = value.find(',');
+    std::string_view name = value.substr(0, comma);
+    size_t at = 0;
+    while (at < kCarTypes.size() && kCarTypes[at] != name) ++at;
+    if (at == kCarTypes.size()) {
+      std::string names;
+      for (auto n : kCarTypes) names += (names.empty() ? "" : ", ") + std::string(n);
+      return std::string(key) + ": unknown car type \"" + std::string(name) + "\" (one of " + names + ")";
+    }
+    cars.push_back(static_cast<int32_t>(at));
+    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+  }
+  // Changed as the game changes it: cleared, then one add a car.
+  r.cars.Clear();
+  for (int32_t c : cars) r.cars.Add(c);
   return std::nullopt;
 }
 
@@ -98,45 +129,33 @@ std::optional<std::string> Apply(std::string_view assignment, SaveData& r) {
   auto badValue = [&](const char* expected) {
     return std::string(key) + ": expected " + expected + ", got \"" + std::string(value) + "\"";
   };
-  if (key == "level" || key == "coins" || key == "levelStarts") {
-    int32_t v = 0;
-    Parsed parsed = ParseCount(value, v);
-    if (parsed == Parsed::notANumber) return badValue("a whole number");
-    if (parsed == Parsed::outOfRange)
-      return std::string(key) + ": " + std::string(value) + " is out of range (" + std::to_string(kLeastCount) + " to " +
-             std::to_string(kMostCount) + ")";
-    (key == "level" ? r.level : key == "coins" ? r.coins : r.levelStarts) = v;
-    return std::nullopt;
+  const SaveFields::Field* field = SaveFields::Find(key);
+  if (field == nullptr) {
+    std::string keys;
+    for (const SaveFields::Field& f : SaveFields::kFields) keys += (keys.empty() ? "" : ", ") + std::string(f.name);
+    return "unknown key \"" + std::string(key) + "\" (" + keys + ")";
   }
-  if (key == "levelLost" || key == "privacyPolicyAccepted") {
-    auto v = ParseBool(value);
-    if (!v) return badValue("true or false");
-    (key == "levelLost" ? r.levelLost : r.privacyPolicyAccepted) = *v;
-    return std::nullopt;
-  }
-  if (key == "cars") {
-    std::vector<int32_t> cars;
-    while (!value.empty()) {
-      size_t comma = value.find(',');
-      std::string_view name = value.substr(0, comma);
-      size_t at = 0;
-      while (at < kCarTypes.size() && kCarTypes[at] != name) ++at;
-      if (at == kCarTypes.size()) {
-        std::string names;
-        for (auto n : kCarTypes) names += (names.empty() ? "" : ", ") + std::string(n);
-        return "cars: unknown car type \"" + std::string(name) + "\" (one of " + names + ")";
-      }
-      cars.push_back(static_cast<int32_t>(at));
-      value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+  switch (field->kind) {
+    case SaveFields::Kind::count: {
+      int32_t v = 0;
+      Parsed parsed = ParseCount(value, *field, v);
+      if (parsed == Parsed::notANumber) return badValue("a whole number");
+      if (parsed == Parsed::outOfRange)
+        return std::string(key) + ": " + std::string(value) + " is out of range (" + std::to_string(field->least) +
+               " to " + std::to_string(field->most) + ")";
+      r.*field->count = v;
+      return std::nullopt;
     }
-    // Changed as the game changes it: cleared, then one add a car.
-    r.cars.Clear();
-    for (int32_t c : cars) r.cars.Add(c);
-    return std::nullopt;
+    case SaveFields::Kind::flag: {
+      auto v = ParseBool(value);
+      if (!v) return badValue("true or false");
+      r.*field->flag = *v;
+      return std::nullopt;
+    }
+    case SaveFields::Kind::cars:
+      break;
   }
-  std::string keys;
-  for (auto k : kKeys) keys += (keys.empty() ? "" : ", ") + std::string(k);
-  return "unknown key \"" + std::string(key) + "\" (" + keys + ")";
+  return ApplyCars(key, value, r);
 }
 
 // Reads the record at path: the defaults when there is nothing there. False
@@ -155,7 +174,26 @@ bool Load(const std::string& path, SaveData& record, bool& exists, std::ostream&
         << problem->offset << "\n";
     return false;
   }
+  // Bounded as the boot bounds it: what is shown and kept is what the game plays.
+  for (const std::string& line : SaveFields::Clamp(record)) err << "ironroad: " << path << ": " << line << "\n";
   return true;
+}
+
+// A file in a directory a running game holds would be written over by that
+// game's next save: refused, with code kInUse. Returns the lock to hold while
+// writing, or nothing after saying why.
+std::optional<DirectoryLock> HoldDirectoryOf(const std::string& path, std::string_view command, std::ostream& err) {
+  std::string directory = std::filesystem::path(path).parent_path().string();
+  if (directory.empty()) directory = ".";
+  DirectoryLock lock = DirectoryLock::TakeIfPresent(directory);
+  if (lock.status() == DirectoryLock::Status::busy) {
+    err << "ironroad: " << lock.message() << "; save " << command
+        << " would be undone by its next save: close that game first (nothing was written)\n";
+    return std::nullopt;
+  }
+  // A lock that cannot be taken for another reason guards nothing: the write
+  // itself says whether the file can be changed.
+  return lock;
 }
 
 int Write(const std::string& path, const SaveData& record, std::ostream& err) {
@@ -222,6 +260,9 @@ int SaveTool::Run(std::span<const std::string_view> args, const std::string& dat
   }
 
   SaveData record;
+  std::optional<DirectoryLock> hold;
+  if (command != "show")
+    if (hold = HoldDirectoryOf(path, command, err); !hold) return kInUse;
   if (command == "reset") return Write(path, record, err);
 
   bool exists = false;
@@ -238,25 +279,51 @@ int SaveTool::Run(std::span<const std::string_view> args, const std::string& dat
 }
 
 std::string SaveTool::Usage() {
-  return "usage: ironroad save show [FILE]\n"
-         "       ironroad save set [FILE] key=value ...\n"
-         "       ironroad save reset [FILE]\n"
-         "       ironroad save help\n"
-         "\n"
-         "show prints the save as JSON, set changes fields and writes the file atomically, reset\n"
-         "writes a new player's record. FILE defaults to save.data in the data directory.\n"
-         "\n"
-         "FILE is the first word after the command, unless that word is key=value (a key's\n"
-         "letters, then '=') or a key alone, which is then missing its value. A file whose name\n"
-         "looks like either is given as a path: ./coins, ./a=b.\n"
-         "\n"
-         "Keys:\n"
-         "  level, coins, levelStarts        whole numbers from 0 to 2147483647\n"
-         "  levelLost, privacyPolicyAccepted true or false (or 1 or 0)\n"
-         "  cars                             car types separated by commas, or nothing for none:\n"
-         "                                   MachineGun, MachineGun2, FlameThrower, Rocket, Plasma, empty\n"
-         "\n"
-         "Exit codes: 0 done; 1 the file cannot be read (not a regular file, too large or not a\n"
-         "save: the reason is printed) or cannot be written; 2 a bad command, key or value\n"
-         "(nothing is written).\n";
+  std::string text =
+      "usage: ironroad save show [FILE]\n"
+      "       ironroad save set [FILE] key=value ...\n"
+      "       ironroad save reset [FILE]\n"
+      "       ironroad save help\n"
+      "\n"
+      "show prints the save as JSON, set changes fields and writes the file atomically, reset\n"
+      "writes a new player's record. FILE defaults to save.data in the data directory. set and\n"
+      "reset refuse while a game plays on that directory (it would write over the change).\n"
+      "\n"
+      "FILE is the first word after the command, unless that word is key=value (a key's\n"
+      "letters, then '=') or a key alone, which is then missing its value. A file whose name\n"
+      "looks like either is given as a path: ./coins, ./a=b.\n"
+      "\n"
+      "Keys:\n";
+  std::string cars;
+  for (auto n : kCarTypes) cars += (cars.empty() ? "" : ", ") + std::string(n);
+  for (const SaveFields::Field& f : SaveFields::kFields) {
+    std::string values;
+    switch (f.kind) {
+      case SaveFields::Kind::count:
+        values = "a whole number from " + std::to_string(f.least) + " to " + std::to_string(f.most);
+        break;
+      case SaveFields::Kind::flag:
+        values = "true or false (or 1 or 0)";
+        break;
+      case SaveFields::Kind::cars:
+        values = "car types separated by commas, or nothing for none:\n      " + cars;
+        break;
+    }
+    text += "  " + std::string(f.name) + ": " + values + "\n";
+    std::string meaning(f.meaning);
+    for (size_t line = 0; line < meaning.size();) {
+      const size_t end = std::min(meaning.find('\n', line), meaning.size());
+      text += "      " + meaning.substr(line, end - line) + "\n";
+      line = end + 1;
+    }
+  }
+  text +=
+      "\n"
+      "A value outside its bounds in the file is read as the game reads it: brought to the\n"
+      "nearest bound, with a line that names the field.\n"
+      "\n"
+      "Exit codes: 0 done; 1 the file cannot be read (not a regular file, too large or not a\n"
+      "save: the reason is printed) or cannot be written; 2 a bad command, key or value\n"
+      "(nothing is written); 3 a game is playing on the file's directory (nothing is written).\n";
+  return text;
 }

@@ -13,12 +13,14 @@
 // FILE defaults to save.data in the data directory. It is the first word after
 // the command unless that word is key=value (a key's letters, then '=') or a
 // bare key, which is reported as missing its value; ./coins names a file.
-// Keys: level, coins, levelStarts (0 to 2147483647), levelLost,
-// privacyPolicyAccepted, cars (comma-separated car type names, or nothing for
-// none). The file is read as the game reads it: only a regular file of bounded
-// size. Exit codes: 0 done; 1 the file cannot be read (the reason, and for a
-// damaged save the byte offset, are printed) or cannot be written; 2 a bad
-// command, key or value (nothing is written).
+// Keys: the fields of SaveFields, with its bounds (set refuses a value outside
+// them; a file holding one is read as the game reads it, brought to the bound
+// with a line naming the field). The file is read as the game reads it: only a
+// regular file of bounded size. set and reset refuse while a game holds the
+// file's directory (DirectoryLock), and hold it themselves while they write.
+// Exit codes: 0 done; 1 the file cannot be read (the reason, and for a damaged
+// save the byte offset, are printed) or cannot be written; 2 a bad command, key
+// or value (nothing is written); 3 a game is playing on the file's directory.
 class SaveTool {
  public:
   // args: the words after "save".

@@ -92,7 +92,7 @@ void LevelManager::StartStage(int32_t index) {
   char line[48] = "LevelManager: stage ";
   const size_t prefix = std::char_traits<char>::length(line);
   const char* end = std::to_chars(line + prefix, line + sizeof(line), index).ptr;
-  Log::Info(std::string_view(line, static_cast<size_t>(end - line)));
+  Log::Debug(std::string_view(line, static_cast<size_t>(end - line)));
 
   if (index >= 1 && index % 2 == 0) SpawnHealth();
   if (WarningScript* warning = WarningScript::scr.get())

@@ -7,6 +7,7 @@
 #include "framework/FadeScript.h"
 #include "framework/Initialize.h"
 #include "framework/LoadScript.h"
+#include "framework/SaveFields.h"
 #include "framework/SaveFile.h"
 #include "gameflow/GameManager.h"
 #include "platform/core/Engine.h"
@@ -101,9 +102,18 @@ void SA::Save() {
   // writing leaves the previous save whole.
   std::string error;
   std::vector<uint8_t> bytes = SaveFile::Encode(*SaveData);
-  if (!AtomicFile::Replace(Hide::savePath(), bytes, &error))
-    Log::Error("SA: The save file could not be written: " + error);
+  const bool written = AtomicFile::Replace(Hide::savePath(), bytes, &error);
+  // Said once when saving stops working and once when it works again, not at
+  // every write in between.
+  std::string& fault = saveFault_.value();
+  if (!written && fault.empty())
+    Log::Error("SA: The save file could not be written: " + error +
+               "; progress is kept in memory and saved again at the end of each run");
+  if (written && !fault.empty()) Log::Warning("SA: The save file " + Hide::savePath() + " is written again: saving works again");
+  fault = written ? std::string() : error;
 }
+
+const std::string& SA::SaveFault() { return saveFault_.value(); }
 
 void SA::PlayHaptic(HapticTypes haptic) {
   if (!GameManager::canPlayHaptic) return;
@@ -180,6 +190,9 @@ void SA::Hide::Load() {
     if (auto problem = SaveFile::Decode(file.bytes, *record))
       fault = problem->message + " at byte " + std::to_string(problem->offset);
   if (fault.empty()) {
+    // A file changed by hand may hold what the game never writes: each count is
+    // played within its bounds, and the line names the field.
+    for (const std::string& line : SaveFields::Clamp(*record)) ::Log::Warning(path + ": " + line);
     SaveData = std::move(record);
     return;
   }

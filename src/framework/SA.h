@@ -61,7 +61,11 @@ class SA : public Behaviour {
   static void ReloadScene(int sceneIndex);
   // Loads the scene at once: no fade, events kept.
   static void LoadScene(int sceneIndex);
+  // Writes the save file. A failure is logged once, and its end once, however
+  // many saves fail in between.
   static void Save();
+  // Why the last save could not be written; empty when it was (or none was tried).
+  static const std::string& SaveFault();
   static void PlayHaptic(HapticTypes haptic);
   // Waits `seconds` of real time, then runs action (if any). The caller starts
   // it on one of its own behaviours.
@@ -90,6 +94,7 @@ class SA : public Behaviour {
  private:
   Routine EndDelay(float delay, bool win);
   static inline EngineLocal<bool> isGame_;
+  static inline EngineLocal<std::string> saveFault_;
 };
 
 }  // namespace StandardAssets

@@ -8,6 +8,7 @@
 #include "platform/nrbf/Graph.h"
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
+#include "framework/SaveFields.h"
 
 namespace StandardAssets {
 
@@ -32,12 +33,19 @@ const Layouts& WriterLayouts() {
     auto save = std::make_shared<nrbf::ClassLayout>();
     save->name = kSaveClass;
     save->libraryName = lib;
-    save->members = {{"privacyPolicyAccepted", TypeInfo::primitive(PrimitiveType::Boolean)},
-                     {"levelStarts", TypeInfo::primitive(PrimitiveType::Int32)},
-                     {"level", TypeInfo::primitive(PrimitiveType::Int32)},
-                     {"coins", TypeInfo::primitive(PrimitiveType::Int32)},
-                     {"levelLost", TypeInfo::primitive(PrimitiveType::Boolean)},
-                     {"cars", TypeInfo::systemClass(ListName(lib))}};
+    for (const SaveFields::Field& f : SaveFields::kFields) {
+      switch (f.kind) {
+        case SaveFields::Kind::flag:
+          save->members.push_back({std::string(f.name), TypeInfo::primitive(PrimitiveType::Boolean)});
+          break;
+        case SaveFields::Kind::count:
+          save->members.push_back({std::string(f.name), TypeInfo::primitive(PrimitiveType::Int32)});
+          break;
+        case SaveFields::Kind::cars:
+          save->members.push_back({std::string(f.name), TypeInfo::systemClass(ListName(lib))});
+          break;
+      }
+    }
     auto list = std::make_shared<nrbf::ClassLayout>();
     list->name = ListName(lib);
     list->members = {{"_items", TypeInfo::ofClass(std::string(kCarType) + "[]", lib)},
@@ -51,6 +59,10 @@ const Layouts& WriterLayouts() {
   }();
   return layouts;
 }
+
+// The car list is the record's last member, as the file stores it.
+static_assert(SaveFields::kFields.back().kind == SaveFields::Kind::cars);
+constexpr const SaveFields::Field& kCarsField = SaveFields::kFields.back();
 
 std::optional<SaveFile::Problem> Fault(std::string message) { return SaveFile::Problem{std::move(message), 0}; }
 
@@ -69,11 +81,10 @@ std::vector<uint8_t> SaveFile::Encode(const SaveData& record) {
   const Layouts& l = WriterLayouts();
   nrbf::Graph graph;
   nrbf::ClassObject& save = graph.addClass(l.save);
-  save.set("privacyPolicyAccepted", nrbf::Value::boolean(record.privacyPolicyAccepted));
-  save.set("levelStarts", nrbf::Value::int32(record.levelStarts));
-  save.set("level", nrbf::Value::int32(record.level));
-  save.set("coins", nrbf::Value::int32(record.coins));
-  save.set("levelLost", nrbf::Value::boolean(record.levelLost));
+  for (const SaveFields::Field& f : SaveFields::kFields) {
+    if (f.kind == SaveFields::Kind::flag) save.set(f.name, nrbf::Value::boolean(record.*f.flag));
+    if (f.kind == SaveFields::Kind::count) save.set(f.name, nrbf::Value::int32(record.*f.count));
+  }
 
   nrbf::ClassObject& list = graph.addClass(l.list);
   const std::vector<int32_t>& items = record.cars.items();
@@ -88,7 +99,7 @@ std::vector<uint8_t> SaveFile::Encode(const SaveData& record) {
   list.set("_items", nrbf::Value::object(array));
   list.set("_size", nrbf::Value::int32(record.cars.Count()));
   list.set("_version", nrbf::Value::int32(record.cars.version()));
-  save.set("cars", nrbf::Value::object(list));
+  save.set(kCarsField.name, nrbf::Value::object(list));
   graph.root = nrbf::Value::object(save);
 
   auto bytes = nrbf::NrbfWriter::write(graph);
@@ -106,31 +117,25 @@ std::optional<SaveFile::Problem> SaveFile::Decode(std::span<const uint8_t> bytes
     return Fault("the root is " + graph.root.describe() + ", not " + kSaveClass);
 
   SaveData out;
-  struct BoolField {
-    const char* name;
-    bool* target;
-  };
-  struct IntField {
-    const char* name;
-    int32_t* target;
-  };
-  for (BoolField f : {BoolField{"privacyPolicyAccepted", &out.privacyPolicyAccepted}, BoolField{"levelLost", &out.levelLost}}) {
+  for (const SaveFields::Field& f : SaveFields::kFields) {
     const nrbf::Value* v = save->member(f.name);
-    if (v == nullptr || !v->asBool()) return Fault(std::string("member ") + f.name + " is missing or not a Boolean");
-    *f.target = *v->asBool();
-  }
-  for (IntField f : {IntField{"levelStarts", &out.levelStarts}, IntField{"level", &out.level}, IntField{"coins", &out.coins}}) {
-    const nrbf::Value* v = save->member(f.name);
-    if (v == nullptr || !v->asInt32()) return Fault(std::string("member ") + f.name + " is missing or not an Int32");
-    *f.target = *v->asInt32();
+    if (f.kind == SaveFields::Kind::flag) {
+      if (v == nullptr || !v->asBool()) return Fault("member " + std::string(f.name) + " is missing or not a Boolean");
+      out.*f.flag = *v->asBool();
+    }
+    if (f.kind == SaveFields::Kind::count) {
+      if (v == nullptr || !v->asInt32()) return Fault("member " + std::string(f.name) + " is missing or not an Int32");
+      out.*f.count = *v->asInt32();
+    }
   }
 
-  const nrbf::Value* cars = save->member("cars");
-  if (cars == nullptr) return Fault("member cars is missing");
+  const std::string carsName(kCarsField.name);
+  const nrbf::Value* cars = save->member(carsName);
+  if (cars == nullptr) return Fault("member " + carsName + " is missing");
   if (!cars->isNull()) {
     const nrbf::ClassObject* list = cars->asClass();
     if (list == nullptr || list->className().rfind(kListPrefix, 0) != 0)
-      return Fault("member cars is " + cars->describe() + ", not a generic list");
+      return Fault("member " + carsName + " is " + cars->describe() + ", not a generic list");
     const nrbf::Value* itemsValue = list->member("_items");
     const nrbf::Value* sizeValue = list->member("_size");
     const nrbf::Value* versionValue = list->member("_version");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/PngFile.h"
+#include "platform/storage/DirectoryLock.h"
 #include "support/Programs.h"
 #include "support/TempDir.h"
 
@@ -143,6 +144,65 @@ TEST(IronroadBinary, ACopyAwayFromItsBuildNeedsItsDataBesideItOrNamed) {
   EXPECT_NE(beside.output.find("ironroad: headless: 5 frames"), std::string::npos) << beside.output;
 }
 
+// A second game on a data directory would write its own progress over the
+// first one's: it says who holds the directory and stops before touching it.
+TEST(IronroadBinary, ASecondGameOnADataDirectoryIsRefused) {
+  TempDir dir;
+  const std::string data = dir.str() + "/data";
+  fs::create_directories(data);
+  {
+    const DirectoryLock firstGame = DirectoryLock::Take(data);
+    ASSERT_TRUE(firstGame.held()) << firstGame.message();
+    for (const char* mode : {"--headless --autoplay 1", "--headless --frames 5"}) {
+      const BinaryRun second = RunBinary(std::string(mode) + " --data-dir " + data);
+      EXPECT_EQ(second.code, 3) << mode << ": " << second.output;
+      EXPECT_EQ(Lines(second.output), 1) << mode << ": " << second.output;
+      EXPECT_NE(second.output.find("the data directory " + data + " is in use by another game"), std::string::npos)
+          << second.output;
+    }
+    EXPECT_FALSE(fs::exists(data + "/save.data"));
+    EXPECT_FALSE(fs::exists(data + "/analytics.jsonl"));
+  }
+  const BinaryRun alone = RunBinary("--headless --autoplay 1 --data-dir " + data);
+  EXPECT_EQ(alone.code, 0) << alone.output;
+  EXPECT_TRUE(fs::exists(data + "/save.data"));
+}
+
+// A run that could not keep its progress does not end as if it had: the
+// failure is said once, and the summary line and the exit code carry it. The
+// writes fail for real: the file size limit is zero.
+TEST(IronroadBinary, AHeadlessRunThatCouldNotSaveSaysSoOnceAndFails) {
+  TempDir dir;
+  const BinaryRun r = test::RunProgram("sh -c \"trap '' XFSZ; ulimit -f 0; exec " + std::string(IRONROAD_BINARY) +
+                                       " --headless --autoplay 2 --data-dir " + dir.str() + "\"");
+  EXPECT_EQ(r.code, 1) << r.output;
+  size_t said = 0;
+  for (size_t at = r.output.find("could not be written"); at != std::string::npos;
+       at = r.output.find("could not be written", at + 1))
+    ++said;
+  EXPECT_EQ(said, 2u) << "the error line and the summary: " << r.output;
+  const size_t summary = r.output.find("ironroad: headless: ");
+  ASSERT_NE(summary, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the save could not be written: ", summary), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("2 won"), std::string::npos) << r.output;
+}
+
+// The events the services keep are debug lines and the event blocks informational
+// ones: a player's terminal shows the levels, --verbose shows every event too.
+TEST(IronroadBinary, ServiceEventsReachTheTerminalOnlyWithVerbose) {
+  TempDir dir;
+  const BinaryRun quiet = RunBinary("--headless --autoplay 1 --data-dir " + dir.str() + "/quiet");
+  ASSERT_EQ(quiet.code, 0) << quiet.output;
+  EXPECT_NE(quiet.output.find("ironroad: level 1 "), std::string::npos) << quiet.output;
+  for (const char* noise : {"\"kind\":", "level_start", "levelStart_", "LevelManager: stage"})
+    EXPECT_EQ(quiet.output.find(noise), std::string::npos) << noise << " in:\n" << quiet.output;
+
+  const BinaryRun verbose = RunBinary("--headless --autoplay 1 --verbose --data-dir " + dir.str() + "/verbose");
+  ASSERT_EQ(verbose.code, 0) << verbose.output;
+  for (const char* line : {"[debug] analytics: {\"time\":", "[debug] social: {\"time\":", "[info] level_start"})
+    EXPECT_NE(verbose.output.find(line), std::string::npos) << line << " in:\n" << verbose.output;
+}
+
 TEST(IronroadBinary, NoDisplaySaysSoAndSuggestsTheOffscreenModes) {
   const std::string dir = ::testing::TempDir() + "ironroad-window-data";
   const BinaryRun r = RunBinary("--frames 1 --data-dir " + dir);
@@ -201,7 +261,7 @@ TEST(IronroadBinary, TheMultisamplingOptionReachesTheWindow) {
       option = " --resources " + dir.str() + "/resources";
     }
     const std::string command = "xvfb-run -a -s '-screen 0 600x900x24' " + std::string(IRONROAD_BINARY) +
-                                " --frames 3" + option + " --data-dir " + dir.str() + "/data > " + dir.str() +
+                                " --frames 3 --verbose" + option + " --data-dir " + dir.str() + "/data > " + dir.str() +
                                 "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir.path() / "out.txt");

@@ -118,6 +118,7 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrongInOneLine) {
       {{"--screenshot", "a.png"}, "--frames"},
       {{"--headless", "--frames", "2", "--screenshot", "a.png"}, "--headless"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--verbose=yes"}, "--verbose takes no value"},
       {{"--multisampling"}, "--multisampling needs"},
       {{"--multisampling", "4"}, "auto, on or off, not '4'"},
       {{"--multisampling=ON"}, "'ON'"},
@@ -150,7 +151,7 @@ TEST(CommandLine, AToolTakesTheWordsAfterItsCommandButNotTheDataDirectory) {
 TEST(CommandLine, TheUsageNamesEveryOption) {
   const std::string usage = CommandLine::Usage();
   for (const char* option : {"--help", "--version", "--data-dir", "--resources", "--size", "--seed", "--headless",
-                             "--frames", "--screenshot", "--multisampling", "--record", "--replay", "save"})
+                             "--frames", "--screenshot", "--multisampling", "--record", "--replay", "--verbose", "save"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "app/SaveTool.h"
+#include "framework/SaveFields.h"
 #include "framework/SaveFile.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/DirectoryLock.h"
 #include "support/TempDir.h"
 
 using StandardAssets::SaveData;
+using StandardAssets::SaveFields;
 using StandardAssets::SaveFile;
 
 namespace {
@@ -145,4 +148,72 @@ TEST(SaveTool, AFileArgumentIsTheFirstWordThatIsNeitherKeyNorKeyValue) {
     EXPECT_EQ(r.coins, 7);
   }
   EXPECT_FALSE(AtomicFile::Exists(dir.str() + "/save.data"));
+}
+
+// A game that holds the directory writes its own record over any change at its
+// next save: set and reset refuse, show still reads.
+TEST(SaveTool, SetAndResetRefuseWhileAGameHoldsTheDirectory) {
+  TempDir dir;
+  const std::string file = dir.str() + "/save.data";
+  ASSERT_EQ(RunTool({"set", "coins=70"}, dir.str()).code, 0);
+  const std::vector<uint8_t> before = *AtomicFile::Read(file);
+  const DirectoryLock game = DirectoryLock::Take(dir.str());
+  ASSERT_TRUE(game.held()) << game.message();
+  const std::string other = dir.str() + "/other/save.data";
+  std::filesystem::create_directory(dir.path() / "other");
+  struct Case {
+    std::vector<std::string_view> args;
+    int code;
+  };
+  const Case cases[] = {
+      {{"set", "coins=5"}, 3},
+      {{"set", file, "coins=5"}, 3},
+      {{"reset"}, 3},
+      {{"show"}, 0},
+      {{"set", other, "coins=5"}, 0},  // another directory: no game there
+  };
+  for (const Case& c : cases) {
+    Outcome o = RunTool(c.args, dir.str());
+    EXPECT_EQ(o.code, c.code) << c.args[0] << ": " << o.err;
+    if (c.code == 3) {
+      EXPECT_NE(o.err.find("the data directory " + dir.str() + " is in use by another game"), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find("nothing was written"), std::string::npos) << o.err;
+    }
+  }
+  EXPECT_EQ(*AtomicFile::Read(file), before);
+}
+
+// The bounds the tool holds a value to are the ones the boot holds the file to:
+// one table, read by both.
+TEST(SaveTool, EveryCountIsHeldToItsFieldsBoundsBothWhenSetAndWhenRead) {
+  for (const SaveFields::Field& f : SaveFields::kFields) {
+    if (f.kind != SaveFields::Kind::count) continue;
+    SCOPED_TRACE(std::string(f.name));
+    TempDir dir;
+    const std::string below = std::string(f.name) + "=" + std::to_string(int64_t{f.least} - 1);
+    const std::string least = std::string(f.name) + "=" + std::to_string(f.least);
+    EXPECT_EQ(RunTool({"set", below}, dir.str()).code, 2);
+    EXPECT_EQ(RunTool({"set", least}, dir.str()).code, 0);
+
+    SaveData crafted;
+    crafted.*f.count = -1000000;
+    ASSERT_TRUE(AtomicFile::Replace(dir.str() + "/save.data", SaveFile::Encode(crafted)));
+    Outcome show = RunTool({"show"}, dir.str());
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_NE(show.err.find("save.data: " + std::string(f.name) + ": -1000000 is below 0, using 0"), std::string::npos)
+        << show.err;
+    EXPECT_NE(show.out.find("\"" + std::string(f.name) + "\": 0,"), std::string::npos) << show.out;
+  }
+}
+
+// The label of the level being played counts from one; the field counts the
+// levels completed, and both help and show say so.
+TEST(SaveTool, HelpAndShowSayThatLevelCountsTheLevelsCompleted) {
+  TempDir dir;
+  ASSERT_EQ(RunTool({"set", "level=4"}, dir.str()).code, 0);
+  Outcome show = RunTool({"show"}, dir.str());
+  EXPECT_NE(show.out.find("\"level\": 4,\n  \"levelShown\": 5,"), std::string::npos) << show.out;
+  Outcome help = RunTool({"help"}, dir.str());
+  EXPECT_NE(help.out.find("the number of levels completed"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("level=4 plays LEVEL 5"), std::string::npos) << help.out;
 }

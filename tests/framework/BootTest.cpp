@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -199,6 +200,40 @@ TEST_F(Boot, ASavedRecordIsReadBack) {
   EXPECT_EQ(SA::SaveData->level, 6);
   EXPECT_EQ(SA::SaveData->coins, 999);
   EXPECT_EQ(SA::SaveData->cars.ToVector(), (std::vector<int32_t>{3}));
+}
+
+// A save changed by hand is played within the bounds the game keeps: each
+// count out of them is brought to the nearest bound, with a line naming it.
+TEST_F(Boot, ACraftedSaveIsPlayedWithinTheFieldBounds) {
+  struct Case {
+    const char* name;
+    int32_t SaveData::*field;
+    int32_t stored;
+    int32_t played;
+    const char* says;  // after the save file's path
+  };
+  const Case cases[] = {
+      {"coins", &SaveData::coins, -1000000, 0, ": coins: -1000000 is below 0, using 0"},
+      {"level", &SaveData::level, -3, 0, ": level: -3 is below 0, using 0"},
+      {"levelStarts", &SaveData::levelStarts, INT32_MIN, 0, ": levelStarts: -2147483648 is below 0, using 0"},
+      {"coins in bounds", &SaveData::coins, 2147483647, 2147483647, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshStart();
+    SaveData crafted;
+    crafted.*c.field = c.stored;
+    const std::string path = data.str() + "/save.data";
+    ASSERT_TRUE(AtomicFile::Replace(path, SaveFile::Encode(crafted)));
+    LogCapture log;
+    engine->scenes().LoadScene(0);
+    Frames(1);
+    EXPECT_EQ((*SA::SaveData).*c.field, c.played);
+    std::vector<std::string> aboutTheSave;
+    for (const LogCapture::Line& l : log.lines())
+      if (l.level == Log::Level::Warning && l.text.rfind(path, 0) == 0) aboutTheSave.push_back(l.text);
+    EXPECT_EQ(aboutTheSave, c.says != nullptr ? std::vector<std::string>{path + c.says} : std::vector<std::string>{});
+  }
 }
 
 TEST_F(Boot, ASaveThatIsNotARegularFileIsSetAsideLikeADamagedOne) {

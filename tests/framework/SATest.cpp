@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "framework/SA.h"
 #include "framework/SaveFile.h"
 #include "platform/storage/AtomicFile.h"
 #include "support/FrameworkFixture.h"
+#include "support/LogCapture.h"
 
 using StandardAssets::SA;
 using StandardAssets::SaveData;
@@ -80,6 +82,51 @@ TEST_F(RunState, AWinAtTheLastLevelIndexKeepsIt) {
   EXPECT_EQ(SA::SaveData->level, INT_MAX);
   ASSERT_TRUE(FileRecord());
   EXPECT_EQ(FileRecord()->level, INT_MAX);
+}
+
+// The save file's place taken by a directory makes every real write fail (even
+// for root) until it goes: the failure is said once, its end once.
+TEST_F(RunState, ASaveThatStopsWorkingIsSaidOnceAndOnceMoreWhenItWorksAgain) {
+  namespace fs = std::filesystem;
+  const std::string path = SA::Hide::savePath();
+  auto winRuns = [](int runs) {
+    for (int i = 0; i < runs; ++i) {
+      SA::StartGame(false);
+      SA::EndGame(true, 0, false, false);  // two writes a win
+    }
+  };
+  LogCapture log;
+  auto errors = [&] {
+    int n = 0;
+    for (const LogCapture::Line& l : log.lines()) n += l.level == Log::Level::Error && l.text.find("could not be written") != std::string::npos;
+    return n;
+  };
+  winRuns(1);
+  ASSERT_EQ(errors(), 0);
+  EXPECT_EQ(SA::SaveFault(), "");
+
+  fs::remove(path);
+  fs::create_directories(path + "/in-the-way");
+  winRuns(3);
+  EXPECT_EQ(errors(), 1) << log.Text(Log::Level::Error);
+  EXPECT_NE(SA::SaveFault().find(path), std::string::npos) << SA::SaveFault();
+  EXPECT_FALSE(log.Contains("saving works again"));
+
+  fs::remove_all(path);
+  winRuns(2);
+  EXPECT_EQ(errors(), 1);
+  int again = 0;
+  for (const LogCapture::Line& l : log.lines()) again += l.text.find("saving works again") != std::string::npos;
+  EXPECT_EQ(again, 1);
+  EXPECT_EQ(SA::SaveFault(), "");
+  ASSERT_TRUE(FileRecord());
+  EXPECT_EQ(FileRecord()->level, 6);
+
+  fs::remove(path);
+  fs::create_directories(path + "/in-the-way");
+  winRuns(1);
+  EXPECT_EQ(errors(), 2);  // a new failure is said again
+  EXPECT_NE(SA::SaveFault(), "");
 }
 
 TEST_F(RunState, EndDelayCountsRealTimeEvenAtTimeScaleZero) {

@@ -39,7 +39,7 @@ const char* AnalyticsClient::StatusName(ProgressionStatus status) {
 }
 
 void AnalyticsClient::Record(std::string line) {
-  Log::Info("analytics: " + line);
+  Log::Debug("analytics: " + line);
   outbox_.Append(line);
 }
 

@@ -9,7 +9,7 @@
 
 // The analytics service client. It keeps every event it receives, one JSON
 // object a line, in the outbox "analytics.jsonl" of the data directory, and
-// writes the same line to the log at information level:
+// writes the same line to the log at debug level (shown with --verbose):
 //   {"time":"…Z","kind":"initialise"}
 //   {"time":"…Z","kind":"progression","status":"start","name":"levelStart_0001"}
 //   {"time":"…Z","kind":"design","name":"tutorial","fields":{"level_number":1,"step_name":"merge"}}

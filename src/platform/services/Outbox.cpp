@@ -1,5 +1,8 @@
 #include "platform/services/Outbox.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -8,6 +11,22 @@
 #include "platform/core/Log.h"
 
 namespace {
+
+// The length of the file up to the end of its last whole line: what a crash in
+// the middle of a write leaves after it is not a line.
+off_t WholeLinesLength(int fd) {
+  off_t end = ::lseek(fd, 0, SEEK_END);
+  char chunk[4096];
+  while (end > 0) {
+    const off_t from = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
+    const ssize_t n = ::pread(fd, chunk, static_cast<size_t>(end - from), from);
+    if (n <= 0) return -1;
+    for (ssize_t i = n; i > 0; --i)
+      if (chunk[i - 1] == '\n') return from + i;
+    end = from;
+  }
+  return 0;
+}
 
 int64_t SystemMilliseconds() {
   using namespace std::chrono;
@@ -20,7 +39,7 @@ Outbox::Outbox(std::string label, std::string path, Clock clock)
     : label_(std::move(label)), path_(std::move(path)), clock_(clock ? std::move(clock) : Clock(SystemMilliseconds)) {}
 
 Outbox::~Outbox() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void Outbox::WarnOnce(std::string_view reason) {
@@ -30,31 +49,50 @@ void Outbox::WarnOnce(std::string_view reason) {
 }
 
 bool Outbox::Open() {
-  if (file_ != nullptr) return true;
+  if (fd_ >= 0) return true;
   if (path_.empty()) {
     WarnOnce("there is no data directory");
     return false;
   }
-  // "e": close on exec, so a launched helper never inherits the handle.
-  file_ = std::fopen(path_.c_str(), "ae");
-  if (file_ == nullptr) {
+  // Close on exec, so a launched helper never inherits the handle.
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
     WarnOnce(path_ + ": " + std::strerror(errno));
     return false;
   }
+  // A line left part-written by a crash is dropped before the next one comes.
+  const off_t whole = WholeLinesLength(fd_);
+  if (whole >= 0 && whole < ::lseek(fd_, 0, SEEK_END) && ::ftruncate(fd_, whole) != 0)
+    Log::Warning(label_ + ": " + path_ + " ends in part of a line that cannot be cut off: " + std::strerror(errno));
   return true;
 }
 
 bool Outbox::Append(std::string_view line) {
   if (!Open()) return false;
-  bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF &&
-            std::fflush(file_) == 0;
-  if (!ok) {
-    WarnOnce(path_ + ": " + std::strerror(errno));
-    // Reopen next time: the disk may have room again, or the file a new home.
-    std::fclose(file_);
-    file_ = nullptr;
+  std::string whole(line);
+  whole += '\n';
+  // Where this line begins: a write that stops part-way is cut back to here.
+  const off_t start = ::lseek(fd_, 0, SEEK_END);
+  size_t written = 0;
+  int err = 0;
+  while (written < whole.size()) {
+    const ssize_t n = ::write(fd_, whole.data() + written, whole.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    written += static_cast<size_t>(n);
   }
-  return ok;
+  if (written == whole.size()) return true;
+  std::string reason = path_ + ": " + std::strerror(err);
+  if (written > 0 && (start < 0 || ::ftruncate(fd_, start) != 0))
+    reason += "; the part of a line written could not be taken back: " + std::string(std::strerror(errno));
+  WarnOnce(reason);
+  // Reopen next time: the disk may have room again, or the file a new home.
+  ::close(fd_);
+  fd_ = -1;
+  return false;
 }
 
 std::string Outbox::FormatTimestamp(int64_t ms) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 
 // An append-only file of events, one JSON object a line, that a service client
-// keeps in the data directory in place of sending them anywhere. Each line is
-// flushed as it is written, so a crash loses at most the line being written.
+// keeps in the data directory in place of sending them anywhere. Each line goes
+// to the file in one write as it comes, so a crash loses at most that line. A
+// line is kept whole or not at all: when its write stops part-way (a full disk,
+// a file size limit), the file is cut back to where the line began, so the next
+// line starts on a line of its own and every line of the file can be read.
 //
 // It never fails its caller: when the file cannot be opened or written, one
 // warning line goes to the log (once for the life of the outbox) and the lines
@@ -42,6 +44,6 @@ class Outbox {
   std::string label_;
   std::string path_;
   Clock clock_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   bool warned_ = false;
 };

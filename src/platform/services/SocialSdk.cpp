@@ -30,7 +30,7 @@ SocialSdk::SocialSdk(const std::string& dataDirectory, Outbox::Clock clock)
     : outbox_("social", OutboxPath(dataDirectory), std::move(clock)) {}
 
 void SocialSdk::Record(std::string line) {
-  Log::Info("social: " + line);
+  Log::Debug("social: " + line);
   outbox_.Append(line);
 }
 

@@ -9,7 +9,7 @@
 
 // The social-network SDK. Like the analytics client it keeps every call it
 // receives, one JSON object a line, in the outbox "social.jsonl" of the data
-// directory and writes the same line to the log at information level:
+// directory and writes the same line to the log at debug level (shown with --verbose):
 //   {"time":"…Z","kind":"initialise","locale":"en_US","status":true,"cookie":true,
 //    "logging":true,"frictionlessRequests":true,"webMarkup":false}
 //   {"time":"…Z","kind":"appEvent","name":"levelStart","parameters":{"level_number":1,…}}

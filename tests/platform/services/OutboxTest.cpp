@@ -3,8 +3,15 @@
 // broken outbox never stops the game.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +34,12 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-std::vector<std::string> InfoLines(const LogCapture& log, const std::string& prefix) {
+// What the log heard from a service: its debug lines, which a player's terminal
+// shows only with --verbose.
+std::vector<std::string> DebugLines(const LogCapture& log, const std::string& prefix) {
   std::vector<std::string> out;
   for (const auto& l : log.lines())
-    if (l.level == Log::Level::Info && l.text.rfind(prefix, 0) == 0) out.push_back(l.text.substr(prefix.size()));
+    if (l.level == Log::Level::Debug && l.text.rfind(prefix, 0) == 0) out.push_back(l.text.substr(prefix.size()));
   return out;
 }
 
@@ -82,7 +91,8 @@ TEST(AnalyticsClient, WritesEachEventAsOneJsonLineAndLogsIt) {
       R"({"time":"2023-11-14T22:13:20.123Z","kind":"design","name":"empty","fields":{}})",
   };
   EXPECT_EQ(Lines(dir / "analytics.jsonl"), expected);
-  EXPECT_EQ(InfoLines(log, "analytics: "), expected);
+  EXPECT_EQ(DebugLines(log, "analytics: "), expected);
+  EXPECT_EQ(log.Text(Log::Level::Info), "");
   EXPECT_EQ(Warnings(log), 0);
 }
 
@@ -114,7 +124,8 @@ TEST(SocialSdk, WritesInitialiseAndAppEventsButNeverTheApplicationId) {
       R"({"time":"2023-11-14T22:13:20.123Z","kind":"appEvent","name":"levelFinish","parameters":{"level_number":3,"result":"win","continue":0,"time":83}})",
   };
   EXPECT_EQ(Lines(dir / "social.jsonl"), expected);
-  EXPECT_EQ(InfoLines(log, "social: "), expected);
+  EXPECT_EQ(DebugLines(log, "social: "), expected);
+  EXPECT_EQ(log.Text(Log::Level::Info), "");
   EXPECT_EQ(sdk.applicationId(), "4242-app-id");
   for (const auto& l : log.lines()) EXPECT_EQ(l.text.find("4242"), std::string::npos) << l.text;
 }
@@ -145,7 +156,78 @@ TEST(Services, AnUnwritableOutboxIsLoggedOnceAndTheGameGoesOn) {
     EXPECT_EQ(Warnings(log), 2);  // one per service, however many events
     EXPECT_TRUE(analytics.outbox().warned());
     EXPECT_TRUE(social.outbox().warned());
-    EXPECT_EQ(InfoLines(log, "analytics: ").size(), 4u);  // the log still hears every event
-    EXPECT_EQ(InfoLines(log, "social: ").size(), 4u);
+    EXPECT_EQ(DebugLines(log, "analytics: ").size(), 4u);  // the log still hears every event
+    EXPECT_EQ(DebugLines(log, "social: ").size(), 4u);
   }
+}
+
+// A write that stops part-way (here the file size limit, as a full disk would)
+// leaves no part of its line behind: the next line starts on its own and every
+// line of the outbox reads whole. Both services write through the same outbox.
+TEST(Services, ALineCutShortByTheDiskIsTakenBackWhole) {
+  // A service kept for the life of the game, and a way to send it event n.
+  using Send = std::function<void(int event)>;
+  struct Case {
+    const char* file;
+    std::function<Send(const std::string& dir)> open;
+  };
+  const Case cases[] = {
+      {"analytics.jsonl",
+       [](const std::string& dir) -> Send {
+         auto client = std::make_shared<AnalyticsClient>(dir, FixedClock);
+         return [client](int event) {
+           client->ProgressionEvent(AnalyticsClient::ProgressionStatus::Start, "levelStart_000" + std::to_string(event));
+         };
+       }},
+      {"social.jsonl",
+       [](const std::string& dir) -> Send {
+         auto sdk = std::make_shared<SocialSdk>(dir, FixedClock);
+         return [sdk](int event) { sdk->LogAppEvent("levelStart", {{{"level_number", int64_t{event}}}}); };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDirectory dir;
+    const std::string path = dir / c.file;
+    ScratchDirectory reference;  // the same events written without a limit
+    {
+      const Send send = c.open(reference.path());
+      for (int event : {1, 3}) send(event);
+    }
+
+    // In a child: the limit is the process's, and the signal it raises ignored.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      LogCapture quiet;
+      ::signal(SIGXFSZ, SIG_IGN);
+      const Send send = c.open(dir.path());
+      send(1);
+      const auto firstLine = std::filesystem::file_size(path);
+      const rlimit room = {static_cast<rlim_t>(firstLine + 12), RLIM_INFINITY};
+      const rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_FSIZE, &room) != 0) ::_exit(10);
+      send(2);  // 12 bytes of it fit
+      if (std::filesystem::file_size(path) != firstLine) ::_exit(12);  // taken back at once
+      if (::setrlimit(RLIMIT_FSIZE, &unlimited) != 0) ::_exit(11);
+      send(3);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Lines(path), Lines(reference / c.file));
+    ASSERT_EQ(Lines(path).size(), 2u);
+  }
+}
+
+// A line a crash left part-written is cut off before the next one is added.
+TEST(Services, APartLineLeftByACrashIsCutOffWhenTheOutboxOpens) {
+  ScratchDirectory dir;
+  const std::string whole = R"({"time":"2023-11-14T22:13:20.123Z","kind":"initialise"})";
+  std::ofstream(dir / "analytics.jsonl") << whole << "\n" << R"({"time":"2023-11-14T22:1)";
+  AnalyticsClient(dir.path(), FixedClock).ProgressionEvent(AnalyticsClient::ProgressionStatus::Start, "b");
+  EXPECT_EQ(Lines(dir / "analytics.jsonl"),
+            (std::vector<std::string>{
+                whole, R"({"time":"2023-11-14T22:13:20.123Z","kind":"progression","status":"start","name":"b"})"}));
 }
