@@ -13,7 +13,8 @@ FieldTable<RowRecipe> RowFields() {
       .Add("start", &RowRecipe::start, Position())
       .Add("step", &RowRecipe::step, Position())
       .Add("offsets", &RowRecipe::offsets, Read::ListOf(Position(), 64))
-      .Add("mirrorX", &RowRecipe::mirrorX, Read::Bool());
+      .Add("mirrorX", &RowRecipe::mirrorX, Read::Bool())
+      .CountsCopies(&RowRecipe::copies);
 }
 
 // Each part registers the behaviours of one folder of the game, in its own file

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -71,15 +72,48 @@ bool ReadNumber(const json& v, double& out) {
   return std::isfinite(out);
 }
 
+// A number for a float field: compared in float, as the bounds are written, so
+// that 0.1 is not refused by a minimum of 0.1f (a hair above the double 0.1).
+bool ReadFloat(const json& v, float& out, float min, float max) {
+  double d = 0;
+  if (!ReadNumber(v, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  const float f = static_cast<float>(d);
+  if (f < min || f > max) return false;
+  out = f;
+  return true;
+}
+
+// Where text first nests more than DataSession::kMaxNesting arrays and objects, or npos.
+// Exact for any text the parser takes, so the parser, the copies of a value
+// and its destruction never go deeper.
+size_t TooDeep(const std::string& text) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > DataSession::kMaxNesting) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
 class JsonSource final : public FieldSource {
  public:
   JsonSource(const json& value, std::string path, Context& context)
       : value_(value), path_(std::move(path)), context_(context) {}
 
   bool Number(float& out, float min, float max) override {
-    double d = 0;
-    if (!ReadNumber(value_, d) || d < min || d > max) return Expected("a number " + Range(min, max));
-    out = static_cast<float>(d);
+    if (!ReadFloat(value_, out, min, max)) return Expected("a number " + Range(min, max));
     return true;
   }
   bool Integer(int32_t& out, int32_t min, int32_t max) override {
@@ -170,6 +204,13 @@ class JsonSource final : public FieldSource {
   }
   bool Record(const FieldTableBase& table, void* object) override {
     if (!value_.is_object()) return Expected("an object");
+    // The templates this record names are counted as many times as it makes them.
+    const size_t named = context_.pending != nullptr ? context_.pending->size() : 0;
+    std::shared_ptr<void> scratch;
+    if (object == nullptr && context_.pending != nullptr && table.countsCopies()) {
+      scratch = table.Scratch();
+      object = scratch.get();
+    }
     for (auto it = value_.begin(); it != value_.end(); ++it) {
       const FieldTableBase::Field* field = table.Find(it.key());
       JsonSource child(it.value(), Key(path_, it.key()), context_);
@@ -177,6 +218,13 @@ class JsonSource final : public FieldSource {
         child.Report("unknown field");
       else
         field->read(child, object);
+    }
+    if (context_.pending != nullptr && table.countsCopies()) {
+      const uint64_t copies = table.Copies(object);
+      for (size_t i = named; i < context_.pending->size(); ++i) {
+        uint64_t& c = (*context_.pending)[i].copies;
+        c = copies != 0 && c > UINT64_MAX / copies ? UINT64_MAX : c * copies;
+      }
     }
     return true;
   }
@@ -241,11 +289,8 @@ class JsonSource final : public FieldSource {
            NumbersOf(value_, out, min, max);
   }
   static bool NumbersOf(const json& array, float* out, float min, float max) {
-    for (size_t i = 0; i < array.size(); ++i) {
-      double d = 0;
-      if (!ReadNumber(array[i], d) || d < min || d > max) return false;
-      out[i] = static_cast<float>(d);
-    }
+    for (size_t i = 0; i < array.size(); ++i)
+      if (!ReadFloat(array[i], out[i], min, max)) return false;
     return true;
   }
 
@@ -292,10 +337,7 @@ class TreeReader {
       self.Report("deeper than " + std::to_string(kMaxDepth) + " levels; left out");
       return false;
     }
-    json fields = json::object();
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (it.key() != "components" && it.key() != "recipes" && it.key() != "children") fields[it.key()] = it.value();
-    JsonSource(fields, path, context_).Record(TreePlan::Fields(), &plan);
+    self.Record(TreePlan::Fields(), &plan);
     auto& types = shape_[entityPath];
     Parts(j, "components", path, plan.components, false);
     for (const TreePlan::Part& part : plan.components) types.push_back(part.entry->type);
@@ -437,6 +479,12 @@ DataSession::ReadResult DataSession::Read(const fs::path& path, const std::strin
   if (in.bad()) return cannot(std::strerror(errno));
   text.resize(static_cast<size_t>(in.gcount()));
 
+  if (size_t at = TooDeep(text); at != std::string::npos) {
+    auto [line, column] = LineAndColumn(text, at);
+    Fault(shownName, "line " + std::to_string(line) + ", column " + std::to_string(column) + ": nesting deeper than " +
+                         std::to_string(kMaxNesting) + " levels");
+    return ReadResult::failed;
+  }
   auto doc = std::make_shared<json>();
   try {
     *doc = json::parse(text);
@@ -506,6 +554,10 @@ size_t DataSession::ListSize(const DataValue& value, const std::string& key) {
     return 0;
   }
   return it->size();
+}
+
+void DataSession::ForgetTemplates(const std::function<bool(const std::string& name)>& leftOut) {
+  std::erase_if(pending_, [&](const PendingTemplate& p) { return leftOut(p.name); });
 }
 
 void DataSession::ResolveTemplates(const std::function<const Template*(const std::string& name)>& find) {

@@ -52,13 +52,19 @@ class DataSession {
     std::string path;
     std::string name;
     const Template** slot = nullptr;  // null when the value was only checked
+    // Entities made from the template each time the tree that names it is built
+    // (a row of 12 makes 12), as the field tables count them.
+    uint64_t copies = 1;
   };
 
   enum class ReadResult { ok, missing, failed };
+  // Arrays and objects nest at most this deep in a file.
+  static constexpr size_t kMaxNesting = 64;
+
   // Reads a regular file holding one JSON object into out. A missing file is
   // only reported as missing; anything else that keeps it from being used (a
-  // directory, no permission, too large, a syntax error with its line and
-  // column) is logged as a fault of shownName.
+  // directory, no permission, too large, a syntax error or nesting deeper than
+  // kMaxNesting, with its line and column) is logged as a fault of shownName.
   ReadResult Read(const std::filesystem::path& path, const std::string& shownName, DataValue& out);
   // Applies a table to the top-level object of a file, reporting every fault.
   void Apply(const DataValue& value, const FieldTableBase& table, void* record);
@@ -75,6 +81,10 @@ class DataSession {
   // Template names met while reading are checked once every file is in: each
   // one missing is a fault; found ones are written where the field asked.
   void ResolveTemplates(const std::function<const Template*(const std::string& name)>& find);
+
+  // Forgets the names met so far that were left out on purpose (and said so):
+  // what names them gets nothing, without a fault of its own.
+  void ForgetTemplates(const std::function<bool(const std::string& name)>& leftOut);
 
   // The template names met so far and not yet resolved.
   const std::vector<PendingTemplate>& pending() const { return pending_; }

@@ -23,7 +23,8 @@ FieldTable<ParticleManager> ParticleManagerFields() {
                Read::Choice<P>({{"CarUpgrade", P::CarUpgrade}, {"CarExplosion", P::CarExplosion}, {"Heal", P::Heal},
                                 {"Barrel", P::Barrel}, {"Barrier", P::Barrier}, {"Cone", P::Cone}}))
           .Add("particleTemplate", &C::particleTemplate, Read::TemplateName())
-          .Add("poolCount", &C::poolCount, Read::Integer(0, 1000));
+          .Add("poolCount", &C::poolCount, Read::Integer(0, 1000))
+          .CountsCopies([](const C& c) { return static_cast<uint64_t>(c.poolCount); });
   return FieldTable<ParticleManager>().Add("particleClasses", &ParticleManager::particleClasses,
                                            Read::ListOf(Read::RecordOf(kind), 16));
 }
@@ -44,7 +45,8 @@ FieldTable<ObstacleManager> ObstacleManagerFields() {
   return FieldTable<ObstacleManager>()
       .Add("obstacleTemplates", &ObstacleManager::obstacleTemplates, Read::ListOf(Read::TemplateName(), 16))
       .Add("limit", &ObstacleManager::limit, Read::Vector2(-kFar, kFar))
-      .Add("obstacleDamage", &ObstacleManager::obstacleDamage, Read::Integer(0, 1000000));
+      .Add("obstacleDamage", &ObstacleManager::obstacleDamage, Read::Integer(0, 1000000))
+      .CountsCopies(3);
 }
 
 FieldTable<Obstacle> ObstacleFields() {

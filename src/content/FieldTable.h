@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,8 +33,20 @@ class FieldTableBase {
   }
   const std::vector<Field>& fields() const { return fields_; }
 
+  // How many entities one build makes from each template the record names, in
+  // its own fields or in lists and records inside them (a row's count, a
+  // pool's size): 1 unless the table says. The data reader counts from it what
+  // a tree builds before anything is built.
+  bool countsCopies() const { return static_cast<bool>(copies_); }
+  uint64_t Copies(const void* record) const { return copies_ ? copies_(record) : 1; }
+  // A fresh record to read into while the values are only checked, so that
+  // Copies can be asked; only tables that count copies make one.
+  std::shared_ptr<void> Scratch() const { return scratch_ ? scratch_() : nullptr; }
+
  protected:
   std::vector<Field> fields_;
+  std::function<uint64_t(const void*)> copies_;
+  std::function<std::shared_ptr<void>()> scratch_;
 };
 
 template <class T>
@@ -67,6 +80,20 @@ class FieldTable : public FieldTableBase {
                          V value{};
                          if (reader(source, value) && record != nullptr) set(*static_cast<T*>(record), value);
                        }});
+    return *this;
+  }
+  // How many copies of each template it names one record makes (see Copies).
+  FieldTable& CountsCopies(std::function<uint64_t(const T&)> copies) {
+    static_assert(std::is_default_constructible_v<T> && !std::is_base_of_v<Behaviour, T>,
+                  "copies are counted on a plain record, made fresh while the file is checked");
+    copies_ = [copies = std::move(copies)](const void* record) { return copies(*static_cast<const T*>(record)); };
+    scratch_ = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    return *this;
+  }
+  // The same number of copies of each template it names, whatever the record holds.
+  FieldTable& CountsCopies(uint64_t copies) {
+    copies_ = [copies](const void*) { return copies; };
+    scratch_ = nullptr;
     return *this;
   }
 };

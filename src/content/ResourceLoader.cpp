@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
 #include <vector>
 
@@ -134,6 +133,17 @@ const FieldTable<SceneData>& SceneFields() {
   return t;
 }
 
+// What one tree file may build, itself and through the templates it names
+// (rows, pools), each time it is built: beyond this a slip in the data would
+// fill the memory before the first frame.
+constexpr uint64_t kMaxEntitiesPerTree = 20000;
+
+uint64_t Nodes(const TreePlan& plan) {
+  uint64_t n = 1;
+  for (const TreePlan& child : plan.children) n += Nodes(child);
+  return n;
+}
+
 class Loader {
  public:
   explicit Loader(fs::path dir) : dir_(std::move(dir)) {}
@@ -145,12 +155,34 @@ class Loader {
     Levels();
     Scene("Boot");
     Scene("Game");
-    BreakCycles();
+    RefuseWhatBuildsWithoutEnd();
+    RegisterTrees();
+    session_.ForgetTemplates([this](const std::string& name) {
+      auto it = byName_.find(name);
+      return it != byName_.end() && trees_[it->second].refused;
+    });
     session_.ResolveTemplates(&ResourceLoader::FindTemplate);
     return session_.faultyFiles();
   }
 
  private:
+  // A template or level file, or one entity of a scene file, read as an entity
+  // tree and registered once every file is in and none of them builds without end.
+  struct TreeFile {
+    enum class Kind { templateFile, level, sceneEntity };
+    Kind kind = Kind::templateFile;
+    std::string file;  // the shown name
+    std::string name;  // the name registered ("Crate", "Levels/Level 2"), or the scene entity's
+    std::shared_ptr<TreePlan> plan;
+    std::shared_ptr<SceneData> scene;  // the scene a scene entity is made in
+    std::string entity;                // where in its scene file ("entities[2]")
+    bool refused = false;
+
+    // What the file's template names are counted against: the path of a name
+    // in a scene file starts with its entity.
+    std::string key() const { return entity.empty() ? file : file + " " + entity; }
+  };
+
   static std::string Shown(const std::string& relative) { return "resources/" + relative; }
 
   void Settings() { Asset<SettingsData>("SettingsData", SettingsFields(), "settings"); }
@@ -174,10 +206,16 @@ class Loader {
   }
 
   // Reads one entity-tree file; null when it cannot be used at all.
-  std::shared_ptr<TreePlan> Tree(const fs::path& path, const std::string& shown) {
+  std::shared_ptr<TreePlan> ReadPlan(const fs::path& path, const std::string& shown) {
     DataValue doc;
     if (session_.Read(path, shown, doc) != DataSession::ReadResult::ok) return nullptr;
     return session_.ReadTree(doc, ComponentRegistry::Game());
+  }
+
+  void Add(TreeFile tree) {
+    byFile_[tree.key()] = trees_.size();
+    if (tree.kind != TreeFile::Kind::sceneEntity) byName_[tree.name] = trees_.size();
+    trees_.push_back(std::move(tree));
   }
 
   void Templates() {
@@ -188,7 +226,7 @@ class Loader {
     std::sort(files.begin(), files.end());
     for (const fs::path& path : files) {
       const std::string shown = Shown("templates/" + path.filename().string());
-      auto plan = Tree(path, shown);
+      auto plan = ReadPlan(path, shown);
       if (plan == nullptr) {
         Log::Error(shown + ": this template is left out");
         continue;
@@ -196,39 +234,38 @@ class Loader {
       if (plan->name.empty()) plan->name = path.stem().string();
       std::string name = plan->name;
       // Taken by a template of this pass, or by an asset of another kind.
-      if (templates_.count(name) != 0 || (Registered(name) && FindTemplate(name) == nullptr)) {
+      if (byName_.count(name) != 0 || (Registered(name) && FindTemplate(name) == nullptr)) {
         session_.Fault(shown, "name: \"" + name + "\" is taken by another template or asset; this template is left out");
         continue;
       }
-      trees_[shown] = {name, plan};
-      templates_.insert(name);
-      Register(name, std::make_shared<Template>(MakeTemplate(name, std::move(plan))));
+      Add({TreeFile::Kind::templateFile, shown, name, std::move(plan), nullptr, {}});
     }
   }
 
+  // Reads Level 1 to Level N; what cannot be played is replaced in RegisterLevels.
   void Levels() {
     const std::string shown = Shown("Levels/Levels.json");
     DataValue doc;
-    auto catalogue = std::make_shared<LevelCatalogue>();
+    catalogue_ = std::make_shared<LevelCatalogue>();
     switch (session_.Read(dir_ / "Levels" / "Levels.json", shown, doc)) {
       case DataSession::ReadResult::missing:
+        catalogue_ = nullptr;
         return;  // no levels shipped: the level selection plays nothing
       case DataSession::ReadResult::failed:
         Log::Error(shown + ": one level is played");
         break;
       case DataSession::ReadResult::ok:
-        session_.Apply(doc, LevelCatalogueFields(), catalogue.get());
-        if (LevelSpawnManager::EveryLevelIsATutorial(catalogue->levelCount, catalogue->tutorialLevels))
+        session_.Apply(doc, LevelCatalogueFields(), catalogue_.get());
+        if (LevelSpawnManager::EveryLevelIsATutorial(catalogue_->levelCount, catalogue_->tutorialLevels))
           session_.Fault(shown, "tutorialLevels: expected at least one of levels 1 to " +
-                                    std::to_string(catalogue->levelCount) +
+                                    std::to_string(catalogue_->levelCount) +
                                     " that is not a tutorial level; the loops play every level");
         break;
     }
-    std::shared_ptr<const Template> first;
-    for (int n = 1; n <= catalogue->levelCount; ++n) {
+    for (int n = 1; n <= catalogue_->levelCount; ++n) {
       const std::string name = LevelSpawnManager::TemplateName(n);
       const std::string shownLevel = Shown(name + ".json");
-      std::shared_ptr<TreePlan> plan = Tree(dir_ / (name + ".json"), shownLevel);
+      std::shared_ptr<TreePlan> plan = ReadPlan(dir_ / (name + ".json"), shownLevel);
       // Levels.json promises every level up to its count.
       if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
       // A level is played through the director at its root: without one there is no garage and no run.
@@ -242,32 +279,11 @@ class Loader {
         Log::Error(shownLevel + ": this level is refused");
         plan = nullptr;
       }
-      if (plan == nullptr) {
-        // A level that cannot be played falls back to the first one; the first
-        // itself to an empty level whose director has nothing to fight but
-        // still opens the garage.
-        if (first == nullptr) {
-          Log::Error(shownLevel + ": an empty level is played in its place");
-          auto empty = std::make_shared<TreePlan>();
-          empty->name = LevelSpawnManager::EntityName(n);
-          empty->components.push_back({Director(), {}});
-          first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
-        } else {
-          Log::Error(shownLevel + ": Level 1 is played in its place");
-        }
-        Register(name, std::make_shared<Template>(Template{name, first->build}));
-        continue;
-      }
+      if (plan == nullptr) continue;
       if (plan->name.empty()) plan->name = LevelSpawnManager::EntityName(n);
-      trees_[shownLevel] = {name, plan};
-      auto level = std::make_shared<Template>(MakeTemplate(name, std::move(plan)));
-      if (first == nullptr) first = level;
-      Register(name, std::move(level));
+      Add({TreeFile::Kind::level, shownLevel, name, std::move(plan), nullptr, {}});
     }
-    Register("Levels", std::move(catalogue));
   }
-
-  static const ComponentRegistry::Entry* Director() { return ComponentRegistry::Game().Find<LevelManager>(); }
 
   void Scene(const std::string& scene) {
     const std::string shown = Shown("scenes/" + scene + ".json");
@@ -282,45 +298,166 @@ class Loader {
       if (plan == nullptr) continue;
       if (plan->name.empty()) plan->name = "Entity";
       std::string name = plan->name;
-      data->entities.push_back(MakeTemplate(std::move(name), std::move(plan)));
+      Add({TreeFile::Kind::sceneEntity, shown, std::move(name), std::move(plan), data, "entities[" + std::to_string(i) + "]"});
     }
-    Register("Scenes/" + scene, std::move(data));
+    scenes_.emplace_back("Scenes/" + scene, std::move(data));
   }
 
-  // A template whose recipes place itself, directly or through others, would
-  // build without end: its recipes are left out.
-  void BreakCycles() {
-    std::map<std::string, std::set<std::string>> places;  // template name -> names its recipes place
-    for (const auto& p : session_.pending())
-      if (p.path.find("recipes[") != std::string::npos)
-        if (auto it = trees_.find(p.file); it != trees_.end()) places[it->second.first].insert(p.name);
-    for (auto& [file, tree] : trees_) {
-      const std::string& name = tree.first;
-      std::set<std::string> seen;
-      std::vector<std::string> todo(places[name].begin(), places[name].end());
-      bool cyclic = false;
-      while (!todo.empty() && !cyclic) {
-        std::string next = todo.back();
-        todo.pop_back();
-        cyclic = next == name;
-        if (seen.insert(next).second)
-          for (const std::string& n : places[next]) todo.push_back(n);
+  // A tree that makes itself again, directly or through other templates, by any
+  // field that names a template (a row, a pool, a spawn list), would build
+  // without end; one that builds more than kMaxEntitiesPerTree entities with
+  // the templates it names would fill the memory. Either is refused, with one
+  // line, before anything is built; what names a refused template gets nothing
+  // in its place. The counts are the plans' own (every entity of the tree, and
+  // each named template as many times as its field makes it).
+  void RefuseWhatBuildsWithoutEnd() {
+    struct Edge {
+      size_t to;
+      uint64_t copies;
+    };
+    const size_t n = trees_.size();
+    std::vector<std::vector<Edge>> out(n);
+    std::vector<std::vector<size_t>> in(n);
+    for (const auto& p : session_.pending()) {
+      auto from = byFile_.find(p.file);
+      if (from == byFile_.end() && p.path.starts_with("entities["))
+        from = byFile_.find(p.file + " " + p.path.substr(0, p.path.find(']') + 1));
+      auto to = byName_.find(p.name);
+      if (from == byFile_.end() || to == byName_.end()) continue;
+      out[from->second].push_back({to->second, p.copies});
+      in[to->second].push_back(from->second);
+    }
+    // The strongly connected groups of the trees, without recursion (a chain of
+    // files may be as long as the folder), in an order where every name points
+    // to a later group or its own.
+    std::vector<size_t> finished;
+    std::vector<bool> seen(n, false);
+    for (size_t s = 0; s < n; ++s) {
+      if (seen[s]) continue;
+      seen[s] = true;
+      std::vector<std::pair<size_t, size_t>> stack{{s, 0}};
+      while (!stack.empty()) {
+        auto& [v, next] = stack.back();
+        if (next < out[v].size()) {
+          const size_t w = out[v][next++].to;
+          if (!seen[w]) {
+            seen[w] = true;
+            stack.push_back({w, 0});
+          }
+        } else {
+          finished.push_back(v);
+          stack.pop_back();
+        }
       }
-      if (!cyclic) continue;
-      session_.Fault(file, "template \"" + name + "\" places itself through its recipes; they are left out");
-      ClearRecipes(*tree.second);
+    }
+    std::vector<size_t> group(n, SIZE_MAX);
+    std::vector<std::vector<size_t>> groups;
+    for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+      if (group[*it] != SIZE_MAX) continue;
+      groups.emplace_back();
+      std::vector<size_t> stack{*it};
+      group[*it] = groups.size() - 1;
+      while (!stack.empty()) {
+        const size_t v = stack.back();
+        stack.pop_back();
+        groups.back().push_back(v);
+        for (size_t u : in[v])
+          if (group[u] == SIZE_MAX) {
+            group[u] = groups.size() - 1;
+            stack.push_back(u);
+          }
+      }
+    }
+    std::vector<uint64_t> builds(n, 0);
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+      for (size_t v : *g) {
+        bool self = false;
+        for (const Edge& e : out[v]) self = self || e.to == v;
+        if (g->size() > 1 || self) {
+          std::string through;
+          for (size_t u : *g)
+            if (u != v) through += (through.empty() ? " through \"" : ", \"") + trees_[u].name + "\"";
+          Refuse(v, "makes itself again" + through);
+        }
+      }
+      for (size_t v : *g) {
+        if (trees_[v].refused) continue;
+        uint64_t total = Nodes(*trees_[v].plan);
+        for (const Edge& e : out[v]) {
+          if (trees_[e.to].refused) continue;
+          const uint64_t made = e.copies > kMaxEntitiesPerTree ? kMaxEntitiesPerTree + 1 : e.copies * builds[e.to];
+          total = std::min(total + std::min(made, kMaxEntitiesPerTree + 1), kMaxEntitiesPerTree + 1);
+        }
+        builds[v] = total;
+        if (total > kMaxEntitiesPerTree)
+          Refuse(v, "builds more than " + std::to_string(kMaxEntitiesPerTree) + " entities with the templates it names");
+      }
     }
   }
-  static void ClearRecipes(TreePlan& plan) {
-    plan.recipes.clear();
-    for (TreePlan& child : plan.children) ClearRecipes(child);
+  void Refuse(size_t index, const std::string& why) {
+    TreeFile& tree = trees_[index];
+    tree.refused = true;
+    const char* what = tree.kind == TreeFile::Kind::templateFile ? "template \""
+                       : tree.kind == TreeFile::Kind::level      ? "level \""
+                                                                 : "entity \"";
+    const char* outcome = tree.kind == TreeFile::Kind::templateFile ? "this template is left out"
+                          : tree.kind == TreeFile::Kind::level      ? "this level is refused"
+                                                                    : "it is left out of the scene";
+    session_.Fault(tree.file, (tree.entity.empty() ? "" : tree.entity + ": ") + what + tree.name + "\" " + why + "; " +
+                                  outcome);
   }
+
+  void RegisterTrees() {
+    for (TreeFile& tree : trees_) {
+      if (tree.refused) continue;
+      if (tree.kind == TreeFile::Kind::templateFile)
+        Register(tree.name, std::make_shared<Template>(MakeTemplate(tree.name, tree.plan)));
+      else if (tree.kind == TreeFile::Kind::sceneEntity)
+        tree.scene->entities.push_back(MakeTemplate(tree.name, tree.plan));
+    }
+    for (auto& [name, scene] : scenes_) Register(name, std::move(scene));
+    RegisterLevels();
+  }
+
+  void RegisterLevels() {
+    if (catalogue_ == nullptr) return;
+    std::shared_ptr<const Template> first;
+    for (int n = 1; n <= catalogue_->levelCount; ++n) {
+      const std::string name = LevelSpawnManager::TemplateName(n);
+      auto it = byName_.find(name);
+      if (it == byName_.end() || trees_[it->second].refused) {
+        // A level that cannot be played falls back to the first one; the first
+        // itself to an empty level whose director has nothing to fight but
+        // still opens the garage.
+        const std::string shownLevel = Shown(name + ".json");
+        if (first == nullptr) {
+          Log::Error(shownLevel + ": an empty level is played in its place");
+          auto empty = std::make_shared<TreePlan>();
+          empty->name = LevelSpawnManager::EntityName(n);
+          empty->components.push_back({Director(), {}});
+          first = std::make_shared<Template>(MakeTemplate(name, std::move(empty)));
+        } else {
+          Log::Error(shownLevel + ": Level 1 is played in its place");
+        }
+        Register(name, std::make_shared<Template>(Template{name, first->build}));
+        continue;
+      }
+      auto level = std::make_shared<Template>(MakeTemplate(name, trees_[it->second].plan));
+      if (first == nullptr) first = level;
+      Register(name, std::move(level));
+    }
+    Register("Levels", std::move(catalogue_));
+  }
+
+  static const ComponentRegistry::Entry* Director() { return ComponentRegistry::Game().Find<LevelManager>(); }
 
   fs::path dir_;
   DataSession session_;
-  // Template and level files read, by shown name: the name registered and its tree.
-  std::map<std::string, std::pair<std::string, std::shared_ptr<TreePlan>>> trees_;
-  std::set<std::string> templates_;  // names of the templates registered in this pass
+  std::vector<TreeFile> trees_;
+  std::map<std::string, size_t> byFile_;  // TreeFile::key() -> tree
+  std::vector<std::pair<std::string, std::shared_ptr<SceneData>>> scenes_;  // registered name, data
+  std::map<std::string, size_t> byName_;  // registered template or level name -> tree
+  std::shared_ptr<LevelCatalogue> catalogue_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -18,6 +19,9 @@ struct RowRecipe {
   Vec3 step;
   std::vector<Vec3> offsets;
   bool mirrorX = false;
+
+  // Copies of the template one build of the row makes.
+  uint64_t copies() const { return static_cast<uint64_t>(count > 0 ? count : 0) * (mirrorX ? 2 : 1); }
 
   static void Build(Entity& parent, const RowRecipe& row);
 };

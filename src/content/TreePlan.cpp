@@ -12,7 +12,10 @@ const FieldTable<TreePlan>& TreePlan::Fields() {
                                                 .Add("rotation", &TreePlan::rotation, Read::Vector3(-3600, 3600))
                                                 .Add("scale", &TreePlan::scale, Read::Vector3(-1e4f, 1e4f))
                                                 .Add("layer", &TreePlan::layer, Read::Integer(0, 31))
-                                                .Add("active", &TreePlan::active, Read::Bool());
+                                                .Add("active", &TreePlan::active, Read::Bool())
+                                                .Elsewhere("components")
+                                                .Elsewhere("recipes")
+                                                .Elsewhere("children");
   return table;
 }
 

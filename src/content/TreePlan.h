@@ -29,7 +29,8 @@ struct TreePlan {
   std::vector<Part> recipes;
   std::vector<TreePlan> children;
 
-  // The node's own fields (what ReadTree reads besides components, recipes and children).
+  // The node's own fields; components, recipes and children are keys of the node
+  // too, read by ReadTree itself.
   static const FieldTable<TreePlan>& Fields();
 };
 

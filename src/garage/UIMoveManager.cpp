@@ -5,6 +5,7 @@
 #include "platform/core/EventHook.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/PoolFill.h"
 #include "platform/core/Template.h"
 
 void UIMoveManager::Start() {
@@ -18,15 +19,10 @@ void UIMoveManager::Start() {
 }
 
 UIMover* UIMoveManager::MakeMover() {
-  Entity& icon = entity().engine().Instantiate(*prefObject, &node());
-  UIMover* mover = icon.Get<UIMover>();
-  if (mover == nullptr) {
-    Log::Error("UIMoveManager: the coin icon " + prefObject->name + " carries no UIMover");
-    entity().engine().Destroy(icon);
-    return nullptr;
-  }
+  UIMover* mover = MakeFromTemplate<UIMover>(node(), *prefObject, {"UIMoveManager", "UIMover", "coins arrive without flying"});
+  if (mover == nullptr) return nullptr;
   mover->Init();
-  icon.node().SetLocalScale(Vec3::one());
+  mover->node().SetLocalScale(Vec3::one());
   movers.push_back(mover);
   return mover;
 }

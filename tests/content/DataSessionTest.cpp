@@ -110,3 +110,67 @@ TEST(DataSession, AMissingFileIsNotAFault) {
   EXPECT_EQ(session.faultyFiles(), 0);
   EXPECT_TRUE(doc.empty());
 }
+
+// Bounds are written as floats and a float field takes a number as a float, so
+// a value at exactly a stated bound is taken ("0.1" for a minimum of 0.1f, which
+// as a double is a hair above 0.1) and one just past it is still refused.
+TEST(DataSession, NumbersAtExactlyTheirBoundsAreTaken) {
+  struct Values {
+    float number = -7;
+    Vec2 pair;
+    Vec3 triple;
+    KeyCurve curve;
+  };
+  struct Case {
+    float min, max;
+    const char* atMin;
+    const char* atMax;
+    const char* belowMin;
+    const char* aboveMax;
+  };
+  const Case cases[] = {
+      {0.1f, 3600, "0.1", "3600", "0.0999", "3600.01"},
+      {0.001f, 1e5f, "0.001", "1e5", "0.00099", "100000.01"},
+      {0.01f, 10, "0.01", "10.0", "0.0099", "10.001"},
+      {-1e5f, 1e5f, "-100000", "100000", "-100000.01", "100000.01"},
+      {0.3f, 0.7f, "0.3", "0.7", "0.2999", "0.7001"},
+      {-0.1f, 1.1f, "-0.1", "1.1", "-0.1001", "1.1001"},
+  };
+  for (const Case& c : cases) {
+    const FieldTable<Values> table = FieldTable<Values>()
+                                         .Add("number", &Values::number, Read::Number(c.min, c.max))
+                                         .Add("pair", &Values::pair, Read::Vector2(c.min, c.max))
+                                         .Add("triple", &Values::triple, Read::Vector3(c.min, c.max))
+                                         .Add("curve", &Values::curve, Read::Curve(c.min, c.max, 2));
+    const struct {
+      const char* text;
+      bool taken;
+      float value;
+    } values[] = {{c.atMin, true, c.min}, {c.atMax, true, c.max}, {c.belowMin, false, 0}, {c.aboveMax, false, 0}};
+    for (const auto& v : values) {
+      const std::string t = v.text;
+      SCOPED_TRACE(t);
+      TempDir dir;
+      dir.Write("bounds.json", R"({"number": )" + t + R"(, "pair": [)" + t + ", " + t + R"(], "triple": [)" + t + ", " +
+                                   t + ", " + t + R"(], "curve": [[)" + t + ", " + t + "]]}");
+      DataSession session;
+      DataValue doc;
+      LogCapture log;
+      ASSERT_EQ(session.Read(dir.path() / "bounds.json", "resources/bounds.json", doc), DataSession::ReadResult::ok);
+      Values read;
+      session.Apply(doc, table, &read);
+      EXPECT_EQ(session.faultyFiles(), v.taken ? 0 : 1) << log.Text(Log::Level::Error);
+      if (!v.taken) {
+        for (const char* key : {"number", "pair", "triple", "curve"})
+          EXPECT_TRUE(log.Contains(std::string("resources/bounds.json: ") + key + ": expected")) << key;
+        EXPECT_EQ(read.number, -7.0f);
+        continue;
+      }
+      EXPECT_EQ(read.number, v.value);
+      EXPECT_EQ(read.pair, Vec2(v.value, v.value));
+      EXPECT_EQ(read.triple, Vec3(v.value, v.value, v.value));
+      ASSERT_EQ(read.curve.keys().size(), 1u);
+      EXPECT_EQ(read.curve.keys()[0].value, v.value);
+    }
+  }
+}

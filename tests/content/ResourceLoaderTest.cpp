@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ResourceLoader.h"
+#include "content/SceneData.h"
 #include "framework/SettingsData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Engine.h"
@@ -160,4 +161,28 @@ TEST(ResourceLoader, MultisamplingIsReadAndDefaultsToAutomatic) {
     ASSERT_NE(Resources::Load<SettingsData>("SettingsData"), nullptr);
     EXPECT_EQ(Resources::Load<SettingsData>("SettingsData")->displaySettings.multisampling, expected);
   }
+}
+
+// Each entity of a scene file is a tree of its own: one that would build more
+// than a tree may is left out, and the rest of the scene is made.
+TEST(ResourceLoader, ASceneEntityBeyondWhatOneTreeMayBuildIsLeftOutAlone) {
+  Engine engine;
+  TempDir dir;
+  dir.Write("templates/Stick.json", R"({"name": "Stick"})");
+  dir.Write("templates/Line.json",
+            R"({"name": "Line", "recipes": [{"type": "Row", "fields": {"template": "Stick", "count": 1000}}]})");
+  dir.Write("scenes/Game.json", R"({"entities": [
+    {"name": "Eye", "components": [{"type": "Camera"}]},
+    {"name": "Woods", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 20}}]},
+    {"name": "Hedge", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 19}}]}]})");
+  LogCapture log;
+  EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), 1);
+  EXPECT_TRUE(log.Contains("resources/scenes/Game.json: entities[1]: entity \"Woods\" builds more than 20000 entities "
+                           "with the templates it names; it is left out of the scene"))
+      << log.Text(Log::Level::Error);
+  const SceneData* scene = ResourceLoader::FindScene("Game");
+  ASSERT_NE(scene, nullptr);
+  std::vector<std::string> made;
+  for (const Template& t : scene->entities) made.push_back(t.name);
+  EXPECT_EQ(made, (std::vector<std::string>{"Eye", "Hedge"}));
 }

@@ -133,7 +133,7 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
   struct Case {
     const char* what;
     std::map<std::string, std::string> files;  // over the base set below
-    const char* error;
+    std::string error;
     // What is left: checked on the level played at index 0 (or 1 when levelIndex says so).
     std::function<void(Entity* level)> check;
     int levelIndex = 0;
@@ -145,6 +145,20 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
     EXPECT_NE(c, nullptr);
     return c != nullptr && c->Get<MeshRenderer>() != nullptr ? c->Get<MeshRenderer>()->color : Rgba::clear();
   };
+  auto noCrate = [&](Entity* level) {
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(crateOf(level), nullptr);
+    EXPECT_EQ(ResourceLoader::FindTemplate("Crate"), nullptr);
+  };
+  // A row of a thousand sticks: 1001 entities.
+  const std::string kLine = R"({"name": "Line", "recipes": [{"type": "Row", "fields": {"template": "Stick", "count": 1000}}]})";
+  const std::string kChild = R"({"children": [)";
+  std::string deepChildren;
+  for (int i = 0; i < 100000; ++i) deepChildren += kChild;
+  deepChildren += "{}";
+  for (int i = 0; i < 100000; ++i) deepChildren += "]}";
+  const std::string deepPosition =
+      R"({"position": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
   const Case cases[] = {
       {"syntax error in a template",
        {{"templates/Crate.json", "{\n  \"name\": \"Crate\",\n  \"components\": [}\n"}},
@@ -205,13 +219,65 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
          ASSERT_NE(level, nullptr);
          EXPECT_TRUE(level->FindChild("Fences")->node().children().empty());
        }},
+      // A tree that would build without end, or fill the memory, is refused
+      // before anything is built; what names it gets nothing in its place.
       {"a template that places itself",
        {{"templates/Crate.json", R"({"name": "Crate", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 2}}]})"}},
-       "resources/templates/Crate.json: template \"Crate\" places itself through its recipes; they are left out",
+       "resources/templates/Crate.json: template \"Crate\" makes itself again; this template is left out", noCrate},
+      {"a pool that pools itself",
+       {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "ParticleManager", "fields": {
+           "particleClasses": [{"name": "Smoke", "particleTemplate": "Crate", "poolCount": 2}]}}]})"}},
+       "resources/templates/Crate.json: template \"Crate\" makes itself again; this template is left out", noCrate},
+      {"two templates that make each other by any field naming a template",
+       {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "CollectableManager", "fields": {"healthPackTemplate": "Lid"}}]})"},
+        {"templates/Lid.json", R"({"name": "Lid", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 1}}]})"}},
+       "resources/templates/Crate.json: template \"Crate\" makes itself again through \"Lid\"; this template is left out",
        [&](Entity* level) {
-         ASSERT_NE(crateOf(level), nullptr);
-         EXPECT_TRUE(crateOf(level)->node().children().empty());
+         noCrate(level);
+         EXPECT_EQ(ResourceLoader::FindTemplate("Lid"), nullptr);
+       },
+       0, 2},
+      // 1 + 10 x 2 (mirrored) x 1001 entities.
+      {"rows of rows beyond what one tree may build",
+       {{"templates/Crate.json", R"({"name": "Crate", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 10, "mirrorX": true}}]})"},
+        {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
+       "resources/templates/Crate.json: template \"Crate\" builds more than 20000 entities with the templates it names; "
+       "this template is left out",
+       [&](Entity* level) {
+         noCrate(level);
+         EXPECT_NE(ResourceLoader::FindTemplate("Line"), nullptr);  // a thousand and one is fine
        }},
+      {"a pool beyond what one tree may build",
+       {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "ParticleManager", "fields": {
+           "particleClasses": [{"name": "Smoke", "particleTemplate": "Line", "poolCount": 20}]}}]})"},
+        {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
+       "resources/templates/Crate.json: template \"Crate\" builds more than 20000 entities", noCrate},
+      // Each obstacle is pooled three times: 1 + 7 x 3 x 1001.
+      {"an obstacle pool beyond what one tree may build",
+       {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "ObstacleManager", "fields": {
+           "obstacleTemplates": ["Line", "Line", "Line", "Line", "Line", "Line", "Line"]}}]})"},
+        {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
+       "resources/templates/Crate.json: template \"Crate\" builds more than 20000 entities", noCrate},
+      {"a level beyond what one tree may build",
+       {{"Levels/Levels.json", R"({"levelCount": 2})"},
+        {"Levels/Level 2.json", R"({"components": [{"type": "LevelManager"}], "children": [{"name": "Lines", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 20}}]}]})"},
+        {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
+       "resources/Levels/Level 2.json: level \"Levels/Level 2\" builds more than 20000 entities with the templates it "
+       "names; this level is refused",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba(1, 0, 0)); },  // Level 1 in its place
+       1},
+      // Nothing in a file is read deeper than it may nest, so neither reading,
+      // copying nor freeing it goes that deep.
+      {"children nested a hundred thousand deep",
+       {{"templates/Crate.json", deepChildren}},
+       "resources/templates/Crate.json: line 1, column " + std::to_string(32 * kChild.size() + 1) +
+           ": nesting deeper than 64 levels",
+       noCrate, 0, 2},  // the level that places it says so too
+      {"a field value nested a million deep",
+       {{"Levels/Levels.json", R"({"levelCount": 2})"}, {"Levels/Level 2.json", deepPosition}},
+       "resources/Levels/Level 2.json: line 1, column 77: nesting deeper than 64 levels",
+       [&](Entity* level) { EXPECT_EQ(crateColour(level), Rgba(1, 0, 0)); },
+       1},
       {"two templates of one name",
        {{"templates/Crate2.json", R"({"name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"color": [0, 1, 0]}}]})"}},
        "resources/templates/Crate2.json: name: \"Crate\" is taken by another template or asset; this template is left out",
@@ -256,4 +322,14 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
     EXPECT_TRUE(log.Contains(c.error)) << log.Text(Log::Level::Error);
     c.check(PlayLevel(c.levelIndex));
   }
+}
+
+// The game's own fields take the least and the most their tables state.
+TEST_F(EntityTrees, TheGameFieldsTakeTheirStatedBounds) {
+  resources.Write("Levels/Levels.json", R"({"levelCount": 1})");
+  resources.Write("Levels/Level 1.json", R"({"components": [{"type": "LevelManager", "fields": {"obstacleSpacing": 0.1}}],
+    "children": [{"name": "Eye", "active": false,
+                  "components": [{"type": "Camera", "fields": {"nearClipPlane": 0.001, "farClipPlane": 100000}}]}]})");
+  LogCapture log;
+  EXPECT_EQ(ResourceLoader::LoadAll(resources.str()), 0) << log.Text(Log::Level::Error);
 }
