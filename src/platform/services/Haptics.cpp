@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <mutex>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -9,6 +10,13 @@
 namespace {
 
 SDL_GameController* Pad(void* handle) { return static_cast<SDL_GameController*>(handle); }
+
+// SDL's controller subsystem is one per process and not safe to start, poll or
+// stop from two threads at once; engines on two threads each have their Haptics.
+std::mutex& ControllerLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 }  // namespace
 
@@ -28,6 +36,7 @@ Haptics::Pattern Haptics::PatternOf(Type type) {
 }
 
 Haptics::~Haptics() {
+  const std::lock_guard<std::mutex> hold(ControllerLock());
   // If the app already shut SDL down, the controller went with it.
   if (!started_ || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
   if (controller_ != nullptr) SDL_GameControllerClose(Pad(controller_));
@@ -62,6 +71,7 @@ bool Haptics::EnsureController() {
 }
 
 bool Haptics::Play(Type type) {
+  const std::lock_guard<std::mutex> hold(ControllerLock());
   if (!EnsureStarted() || !EnsureController()) return false;
   Pattern p = PatternOf(type);
   auto strength = [](float v) { return static_cast<Uint16>(SDL_clamp(v, 0.0f, 1.0f) * 65535.0f); };
