@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/LevelLines.h"
 #include "app/CommandLine.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
@@ -280,6 +281,7 @@ int PlayWindow(const AppOptions& o, const char* version, const std::string& reso
     if (recorder = StartRecording(o, version, seed.value_or(0)); recorder == nullptr) return kExitData;
   EngineSetup::Install(engine, o.dataDirectory);
   RenderSystem::Install(engine);
+  const LevelLines levelLines(engine, stdout);
   const int64_t frames = WindowLoop::Run(engine, *window, o.frames, recorder.get());
   if (recorder == nullptr) return 0;
   if (int code = FinishRecording(recorder.get()); code >= 0) return code;
