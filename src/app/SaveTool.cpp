@@ -184,7 +184,7 @@ bool Load(const std::string& path, SaveData& record, bool& exists, std::ostream&
 // writing, or nothing after saying why.
 std::optional<DirectoryLock> HoldDirectoryOf(const std::string& path, std::string_view command, std::ostream& err) {
   std::string directory = std::filesystem::path(path).parent_path().string();
-  if (directory.empty()) directory = ".";
+  if (directory.empty()) directory.assign(1, '.');
   DirectoryLock lock = DirectoryLock::TakeIfPresent(directory);
   if (lock.status() == DirectoryLock::Status::busy) {
     err << "ironroad: " << lock.message() << "; save " << command
