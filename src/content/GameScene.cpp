@@ -17,6 +17,7 @@
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "gameflow/PauseScript.h"
 #include "gameflow/UIManager.h"
 #include "garage/MoneyManager.h"
 #include "garage/UIMoveManager.h"
@@ -36,7 +37,6 @@
 #include "ui/PanelManager.h"
 #include "ui/PanelSafeArea.h"
 #include "ui/PanelTypeHolder.h"
-#include "ui/PauseScript.h"
 
 using namespace StandardAssets;
 using Place = UiBuilder::Place;

@@ -1,4 +1,4 @@
-#include "ui/PauseScript.h"
+#include "gameflow/PauseScript.h"
 
 #include "convoy/CarManager.h"
 #include "framework/SA.h"
