@@ -41,9 +41,13 @@ struct Billboard {
     object.node().SetRotation(initial);
   }
   Quat rotation() const { return object.node().rotation(); }
+  // One frame, after which the angles of the turn and the rotation they give.
+  void ExpectTurnTo(Vec3 angle) {
+    engine.Step(1.0f / 60.0f);
+    ExpectVec(look.currentAngle, angle, 1e-3f);
+    EXPECT_LT(Quat::Angle(rotation(), Quat::Euler(angle)), 0.01f);
+  }
 };
-
-float AngleBetween(const Quat& a, const Quat& b) { return Quat::Angle(a, b); }
 
 }  // namespace
 
@@ -74,10 +78,8 @@ TEST(LookAtCamera, TurnsItsForwardAxisFromTheCameraWithTheAnglesReadIn0To360) {
     b.look.x = c.x;
     b.look.y = c.y;
     b.look.z = c.z;
-    b.engine.Step(1.0f / 60.0f);
     SCOPED_TRACE(c.what);
-    ExpectVec(b.look.currentAngle, c.angle, 1e-3f);
-    EXPECT_LT(AngleBetween(b.rotation(), Quat::Euler(c.angle)), 0.01f);
+    b.ExpectTurnTo(c.angle);
     // The forward axis is the used part of the look direction.
     ExpectVec(b.object.node().forward(), b.look.direction().normalized(), 1e-4f);
   }
@@ -105,10 +107,8 @@ TEST(LookAtCamera, ClampsEachAngleInItsReadFormLowerBoundFirst) {
     b.look.limit = true;
     b.look.limitMin = c.limitMin;
     b.look.limitMax = c.limitMax;
-    b.engine.Step(1.0f / 60.0f);
     SCOPED_TRACE(c.what);
-    ExpectVec(b.look.currentAngle, c.angle, 1e-3f);
-    EXPECT_LT(AngleBetween(b.rotation(), Quat::Euler(c.angle)), 0.01f);
+    b.ExpectTurnTo(c.angle);
   }
 }
 
@@ -139,7 +139,7 @@ TEST(LookAtCamera, KeepsItsRotationWhenThereIsNothingToLookAlong) {
     b.look.speed = c.speed;
     for (int i = 0; i < 10; ++i) b.engine.Step(1.0f / 60.0f);
     SCOPED_TRACE(c.what);
-    EXPECT_LT(AngleBetween(b.rotation(), b.initial), 1e-3f);
+    EXPECT_LT(Quat::Angle(b.rotation(), b.initial), 1e-3f);
   }
 }
 
@@ -167,7 +167,7 @@ TEST(LookAtCamera, EasesByItsSpeedTimesThePhasesTimeStep) {
     const Quat goal = Quat::Euler(0, 45, 0);
     Quat expected = b.initial;
     for (float t : c.fractions) expected = Quat::Lerp(expected, goal, t);
-    EXPECT_LT(AngleBetween(b.rotation(), expected), 0.05f) << "phase " << static_cast<int>(c.phase) << " speed " << c.speed;
+    EXPECT_LT(Quat::Angle(b.rotation(), expected), 0.05f) << "phase " << static_cast<int>(c.phase) << " speed " << c.speed;
     ExpectVec(b.look.currentAngle, {0, 45, 0}, 1e-3f);
   }
 }
