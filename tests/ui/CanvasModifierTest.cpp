@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "content/GameContent.h"
+#include "content/ResourceLoader.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/InterfaceRoot.h"
 #include "platform/ui/InterfaceScaler.h"
+#include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -115,3 +121,54 @@ TEST(CanvasModifier, WhatTheRootLacksIsLeftOut) {
     EXPECT_EQ(log.Text(Log::Level::Warning), "CanvasModifier: Loose has no interface root to set up");
   }
 }
+
+namespace {
+
+struct ScreenCase {
+  int width, height;
+  float scale;
+};
+
+// The shipped boot and game scenes, on a screen of the case's size from the start.
+class ShippedRoots : public FrameworkFixture, public testing::WithParamInterface<ScreenCase> {
+ protected:
+  void SetUp() override {
+    FrameworkFixture::SetUp();
+    ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
+    engine->AddSubsystem(std::make_unique<PhysicsWorld>());
+    GameContent::RegisterScenes(engine->scenes());
+    Screen::SetSize(GetParam().width, GetParam().height);
+  }
+  float ScaleOf(const char* root) {
+    Entity* e = engine->Find(root);
+    if (e == nullptr || e->Get<InterfaceRoot>() == nullptr) {
+      ADD_FAILURE() << root << " is not an interface root of the scene";
+      return 0.0f;
+    }
+    return e->Get<InterfaceRoot>()->scaleFactor();
+  }
+};
+
+}  // namespace
+
+// The loading screen, the game's interface and both fades scale alike: a phone
+// by its width, a tablet by its height.
+TEST_P(ShippedRoots, ScaleByTheWidthOnPhonesAndByTheHeightOnTablets) {
+  const float scale = GetParam().scale;
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(ScaleOf("LoadingScreen"), scale);
+  EXPECT_FLOAT_EQ(ScaleOf("Fade"), scale);
+  ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
+  Frames(1);
+  EXPECT_FLOAT_EQ(ScaleOf("Interface"), scale);
+  EXPECT_FLOAT_EQ(ScaleOf("Fade"), scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShippedRoots,
+                         testing::Values(ScreenCase{450, 800, 0.625f}, ScreenCase{1080, 1920, 1.5f},
+                                         ScreenCase{1080, 2400, 1.5f}, ScreenCase{1200, 1600, 1.25f},
+                                         ScreenCase{1536, 2048, 1.6f}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
