@@ -6,7 +6,7 @@
 // drawn for the main camera, and its scaler (if it has one) scales the
 // interface with the screen from a 720 x 1280 layout, following the screen
 // width on phones of 9:16 and narrower and the screen height on wider screens
-// (tablets), so that nothing of the layout falls off either side.
+// (tablets): a phone shows the layout's whole width, a tablet its whole height.
 //
 // Applied once at creation, with the main camera and the screen of that
 // moment; a later change of the screen is not followed.
