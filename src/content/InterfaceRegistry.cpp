@@ -11,6 +11,8 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiShadow.h"
 #include "platform/ui/UiTextInput.h"
+#include "ui/CanvasModifier.h"
+#include "ui/ImageFadeIn.h"
 
 namespace registry {
 
@@ -105,7 +107,8 @@ FieldTable<UiTextInput> UiTextInputFields() {
 }  // namespace
 
 // The interface pieces: roots and scaling, rectangles, images, texts, their
-// outline and shadow, groups and text input.
+// outline and shadow, groups and text input; the portrait set-up of a root and
+// the fade-in of an image (neither has fields).
 void AddInterfacePieces(ComponentRegistry& r) {
   r.Add<InterfaceRoot>("InterfaceRoot", InterfaceRootFields())
       .Add<InterfaceScaler>("InterfaceScaler", InterfaceScalerFields())
@@ -115,7 +118,9 @@ void AddInterfacePieces(ComponentRegistry& r) {
       .Add<UiOutline>("UiOutline", EffectFields<UiOutline>())
       .Add<UiShadow>("UiShadow", EffectFields<UiShadow>())
       .Add<UiGroup>("UiGroup", UiGroupFields())
-      .Add<UiTextInput>("UiTextInput", UiTextInputFields());
+      .Add<UiTextInput>("UiTextInput", UiTextInputFields())
+      .Add<CanvasModifier>("CanvasModifier")
+      .Add<ImageFadeIn>("ImageFadeIn");
 }
 
 }  // namespace registry

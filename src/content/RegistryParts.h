@@ -38,7 +38,8 @@ inline ValueReader<LayerBits> Layers() {
 
 // Drawing, cameras, physics, particles, lines, hit flashes, animation (EngineRegistry.cpp).
 void AddEngineBehaviours(ComponentRegistry& r);
-// Interface roots and scaling, rectangles, images, texts, groups, text input (InterfaceRegistry.cpp).
+// Interface roots and scaling, rectangles, images, texts, groups, text input, the portrait set-up
+// of a root and the fade-in of an image (InterfaceRegistry.cpp).
 void AddInterfacePieces(ComponentRegistry& r);
 // The fade, the loading bar, the developer panel and the other framework widgets (FrameworkRegistry.cpp).
 void AddFramework(ComponentRegistry& r);

@@ -115,6 +115,7 @@ const FieldTable<SceneData::Look>& LookFields() {
   static const FieldTable<S> style = FieldTable<S>()
                                          .Add("referenceResolution", &S::referenceResolution, Read::Vector2(1, 1e5f))
                                          .Add("matchWidthOrHeight", &S::matchWidthOrHeight, Read::Number(0, 1))
+                                         .Add("canvasModifier", &S::canvasModifier, Read::Bool())
                                          .Add("labelOutlineColor", &S::labelOutlineColor, Read::Colour())
                                          .Add("labelShadowColor", &S::labelShadowColor, Read::Colour())
                                          .Add("captionScale", &S::captionScale, Read::Number(0.01f, 1));

@@ -10,6 +10,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiShadow.h"
 #include "ui/ButtonClick.h"
+#include "ui/CanvasModifier.h"
 
 Entity& UiBuilder::Canvas(const std::string& name, int sortOrder) {
   Entity& e = scene_.CreateEntity(name);
@@ -20,6 +21,7 @@ Entity& UiBuilder::Canvas(const std::string& name, int sortOrder) {
   scaler.scaleMode = InterfaceScaler::ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = style_.referenceResolution;
   scaler.matchWidthOrHeight = style_.matchWidthOrHeight;
+  if (style_.canvasModifier) e.Add<CanvasModifier>();  // last: it sets up the scaler above
   return e;
 }
 

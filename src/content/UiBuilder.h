@@ -23,6 +23,10 @@ class UiBuilder {
     // Screen roots scale from this resolution, matching width (0) or height (1).
     Vec2 referenceResolution{720.0f, 1280.0f};
     float matchWidthOrHeight = 0.5f;
+    // Screen roots carry a CanvasModifier, which sets their scaling up for the
+    // screen at creation (720 x 1280, the width on phones, the height on
+    // tablets) in place of the two values above.
+    bool canvasModifier = false;
     // Labels get a dark outline and a soft shadow that grow with the font size.
     Rgba labelOutlineColor{0.08f, 0.1f, 0.18f, 1.0f};
     Rgba labelShadowColor{0.0f, 0.0f, 0.0f, 0.45f};
@@ -51,7 +55,7 @@ class UiBuilder {
     }
   };
 
-  // A screen overlay root with the scaler.
+  // A screen overlay root with the scaler (and the CanvasModifier when the style asks for it).
   Entity& Canvas(const std::string& name, int sortOrder);
   Entity& Element(Entity& parent, const std::string& name, const Place& place);
   UiImage& Image(Entity& parent, const std::string& name, const Place& place, Rgba color);
