@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "content/ResourceLoader.h"
 #include "gameflow/EnvironmentManager.h"
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -144,6 +146,53 @@ TEST_F(Environment, AThemePastTheLastOrBeforeTheFirstShowsTheNearestOne) {
     StartOnLevel(c.level);
     for (Entity* group : groups) EXPECT_EQ(Shown(*group), std::vector<std::string>{c.theme}) << "level " << c.level;
     EXPECT_EQ(log.Text(Log::Level::Warning), c.warning);
+  }
+}
+
+// The interval and the count come from the template data; a count past the
+// themes there are is named as faulty and the field keeps its default.
+TEST_F(Environment, TheTemplateDataSetsTheCycle) {
+  const struct {
+    std::string fields;
+    int interval;
+    int count;
+    std::string error;
+  } cases[] = {
+      {R"({"environmentChangeInterval": 2, "environmentCount": 2})", 2, 2, ""},
+      {R"({"environmentChangeInterval": 0, "environmentCount": 0})", 0, 0, ""},
+      {R"({"environmentChangeInterval": 2, "environmentCount": 4})", 2, 3,
+       "resources/templates/Scenery.json: components[0].fields.environmentCount: expected a whole number from 0 to 3"},
+      {R"({"environmentChangeInterval": -1})", 5, 3,
+       "resources/templates/Scenery.json: components[0].fields.environmentChangeInterval: expected a whole number from 0 to "
+       "1000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    Fresh();
+    engine->DestroyImmediate(environment->entity());  // the template brings its own
+    TempDir dir;
+    dir.Write("templates/Scenery.json", R"({"name": "Scenery", "components": [{"type": "EnvironmentManager", "fields": )" +
+                                            c.fields + R"(}], "children": [{"name": "Sky", "children": [)"
+                                            R"({"name": "Spring"}, {"name": "Winter"}, {"name": "Beach"}]}]})");
+    LogCapture log;
+    ResourceLoader::LoadAll(dir.str());
+    const Template* scenery = ResourceLoader::FindTemplate("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    SA::SaveData->level = 3;
+    Entity& root = engine->Instantiate(*scenery);
+    Frames(1);
+    const EnvironmentManager* loaded = root.Get<EnvironmentManager>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->environmentChangeInterval, c.interval);
+    EXPECT_EQ(loaded->environmentCount, c.count);
+    if (c.error.empty()) {
+      EXPECT_EQ(log.Text(Log::Level::Error), "");
+    } else {
+      EXPECT_EQ(log.Text(Log::Level::Error), c.error);
+    }
+    const std::string theme(EnvironmentManager::TypeName(static_cast<Type>(
+        EnvironmentManager::ThemeIndex(3, c.interval, c.count))));
+    EXPECT_EQ(Shown(*root.FindChild("Sky")), std::vector<std::string>{theme});
   }
 }
 
