@@ -3,14 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/EventScript.h"
 #include "gameflow/ActionsScript.h"
 #include "support/FrameworkFixture.h"
 
 namespace {
-
-using StandardAssets::EventScript;
-using StandardAssets::SA;
 
 // The framework, the panels and the game manager of a game scene, with relays
 // whose every hook writes "<relay> <phase>" into one shared list.
@@ -22,10 +18,7 @@ class Relays : public FrameworkFixture {
 
   void SetUp() override {
     FrameworkFixture::SetUp();
-    SA::Hide::Load();
-    Entity& boot = engine->CreateEntity("boot");
-    boot.Add<EventScript>();
-    boot.Add<SA>();
+    AddBoot();
     scene = &engine->scenes().activeScene();
     AddPanels(*scene, {PanelType::menu, PanelType::game, PanelType::win, PanelType::lose, PanelType::level,
                          PanelType::coins});
