@@ -103,7 +103,8 @@ FieldTable<MovementController> MovementControllerFields() {
       .Add("xOffset", &MovementController::xOffset, Read::Number(-kFar, kFar))
       .Add("zOffset", &MovementController::zOffset, Read::Number(-kFar, kFar))
       .Add("rotationSpeed", &MovementController::rotationSpeed, Read::Number(0, 1000))
-      .Add("followSpeed", &MovementController::followSpeed, Read::Number(0, 1000));
+      .Add("followSpeed", &MovementController::followSpeed, Read::Number(0, 1000))
+      .Add("keySteerSpeed", &MovementController::keySteerSpeed, Read::Number(0, 1000));
 }
 
 FieldTable<RoadManager> RoadManagerFields() {

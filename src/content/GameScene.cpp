@@ -17,6 +17,7 @@
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "gameflow/PauseScript.h"
 #include "gameflow/UIManager.h"
 #include "garage/MoneyManager.h"
 #include "garage/UIMoveManager.h"
@@ -258,6 +259,18 @@ void BuildDevPanel(UiBuilder& ui, Entity& devPanel, const Look& look, PanelManag
   Button(ui, devPanel, "CloseButton", look("dev/CloseButton"), [panels] { panels->MenuPanel(); });
 }
 
+// The pause panel over the run (Escape, on a desktop): resume, or back to the
+// garage with what the run left.
+void BuildPausePanel(UiBuilder& ui, Entity& canvas, const Look& look) {
+  Entity& pause = ui.Element(canvas, "Pause", Place::Fill());
+  auto& script = canvas.Add<PauseScript>();
+  script.pausePanel = &pause;
+  Dim(ui, pause, look("pause/Dim")).pointerTarget = true;
+  Label(ui, pause, "Title", look("pause/Title"));
+  Button(ui, pause, "ResumeButton", look("pause/ResumeButton"), [&script] { script.Resume(); });
+  Button(ui, pause, "QuitButton", look("pause/QuitButton"), [&script] { script.QuitToGarage(); });
+}
+
 // What the scene's behaviours point at, once every panel is built.
 struct Panels {
   GarageButtons garage;
@@ -321,6 +334,7 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
   p.coins = BuildCoinsPanel(ui, Panel(ui, canvas, PanelType::coins), look);
   BuildSettingsPanel(ui, Panel(ui, canvas, PanelType::settings), look, panels);
   BuildDevPanel(ui, Panel(ui, canvas, PanelType::dev), look, panels);
+  BuildPausePanel(ui, canvas, look);
 
   // The tutorial hand over the garage menu (it goes with the menu), and the
   // flying coins over every panel.

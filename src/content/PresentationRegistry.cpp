@@ -5,7 +5,9 @@
 #include "presentation/CameraController.h"
 #include "presentation/DisappearAfter.h"
 #include "presentation/FOVScaler.h"
+#include "presentation/LookAtCamera.h"
 #include "presentation/PopUpScript.h"
+#include "presentation/Stickman.h"
 #include "presentation/UICamera.h"
 #include "presentation/WarningScript.h"
 
@@ -13,10 +15,17 @@ namespace registry {
 
 namespace {
 
+// The phase a behaviour moves in: the camera rig's and the billboards' names.
+ValueReader<CameraController::UpdateMethod> Phase() {
+  using Method = CameraController::UpdateMethod;
+  return Read::Choice<Method>({{"EveryFrame", Method::EveryFrame},
+                               {"EveryPhysicsStep", Method::EveryPhysicsStep},
+                               {"LateInFrame", Method::LateInFrame}});
+}
+
 FieldTable<CameraController> CameraControllerFields() {
   using View = CameraController::CameraViewTypes;
   using Values = CameraController::CameraValues;
-  using Method = CameraController::UpdateMethod;
   auto views = [] { return Read::Choice<View>({{"StartCamera", View::StartCamera}, {"UpdateCamera", View::UpdateCamera}}); };
   auto bounds = [] { return Read::Vector2(-kFar, kFar); };
   static const FieldTable<Values> cameraValues = FieldTable<Values>()
@@ -34,10 +43,7 @@ FieldTable<CameraController> CameraControllerFields() {
                                                      .Add("cullingMask", &Values::cullingMask, Layers());
   return FieldTable<CameraController>()
       .Add("cameraValues", &CameraController::cameraValues, Read::ListOf(Read::RecordOf(cameraValues), 16))
-      .Add("updateMethod", &CameraController::updateMethod,
-           Read::Choice<Method>({{"EveryFrame", Method::EveryFrame},
-                                 {"EveryPhysicsStep", Method::EveryPhysicsStep},
-                                 {"LateInFrame", Method::LateInFrame}}))
+      .Add("updateMethod", &CameraController::updateMethod, Phase())
       .Add("startView", &CameraController::startView, views())
       // The view the run's start switches to ("onPlay": "UpdateCamera").
       .Set<View>("onPlay", views(),
@@ -58,10 +64,33 @@ FieldTable<DisappearAfter> DisappearAfterFields() {
       .Add("pivot", &DisappearAfter::pivot, Read::NodeAt());
 }
 
+// Angles and their limits are degrees in the 0..360 form; limits a little
+// outside it are allowed so that a bound can sit beyond either end.
+FieldTable<LookAtCamera> LookAtCameraFields() {
+  return FieldTable<LookAtCamera>()
+      .Add("updateType", &LookAtCamera::updateType, Phase())
+      .Add("x", &LookAtCamera::x, Read::Bool())
+      .Add("y", &LookAtCamera::y, Read::Bool())
+      .Add("z", &LookAtCamera::z, Read::Bool())
+      .Add("limit", &LookAtCamera::limit, Read::Bool())
+      .Add("limitMin", &LookAtCamera::limitMin, Read::Vector3(-360, 720))
+      .Add("limitMax", &LookAtCamera::limitMax, Read::Vector3(-360, 720))
+      .Add("smooth", &LookAtCamera::smooth, Read::Bool())
+      .Add("speed", &LookAtCamera::speed, Read::Number(0, 1000));
+}
+
+FieldTable<Stickman> StickmanFields() {
+  using Type = Stickman::Type;
+  return FieldTable<Stickman>().Add(
+      "type", &Stickman::type,
+      Read::Choice<Type>({{"driver", Type::driver}, {"driverAtv", Type::driverAtv}, {"gangster", Type::gangster}}));
+}
+
 }  // namespace
 
-// The camera rig, the interface camera, the field-of-view fit and the pop,
-// warning and disappear effects: one line per behaviour, with the fields a
+// The camera rig, the interface camera, the field-of-view fit, the billboards,
+// the pop, warning and disappear effects and the stick-figure poses: one line
+// per behaviour, with the fields a
 // template may set.
 void AddCameraAndEffects(ComponentRegistry& r) {
   r.Add<CameraController>("CameraController", CameraControllerFields())
@@ -76,7 +105,9 @@ void AddCameraAndEffects(ComponentRegistry& r) {
                                            .Add("scalingSpeed", &PopUpScript::scalingSpeed, Read::Number(0, 1000))
                                            .Add("maxScaleFactor", &PopUpScript::maxScaleFactor, Read::Number(0, 100)))
       .Add<WarningScript>("WarningScript", FieldTable<WarningScript>().Add("image", &WarningScript::image, Read::EntityAt()))
-      .Add<DisappearAfter>("DisappearAfter", DisappearAfterFields());
+      .Add<DisappearAfter>("DisappearAfter", DisappearAfterFields())
+      .Add<LookAtCamera>("LookAtCamera", LookAtCameraFields())
+      .Add<Stickman>("Stickman", StickmanFields());
 }
 
 }  // namespace registry

@@ -46,7 +46,8 @@ void AddFramework(ComponentRegistry& r);
 void AddGameFlow(ComponentRegistry& r);
 // The panels, their buttons and level texts (PanelRegistry.cpp).
 void AddPanels(ComponentRegistry& r);
-// The camera rig and the pop, warning and disappear effects (PresentationRegistry.cpp).
+// The camera rig, the billboards, the pop, warning and disappear effects and the
+// stick-figure poses (PresentationRegistry.cpp).
 void AddCameraAndEffects(ComponentRegistry& r);
 // The merge grid, the car tokens, the coins and the coin flight (GarageRegistry.cpp).
 void AddGarage(ComponentRegistry& r);

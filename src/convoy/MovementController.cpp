@@ -4,6 +4,7 @@
 #include "convoy/CarManager.h"
 #include "convoy/DeltaScript.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 using Vantor::CarSystem::Car;
 using Vantor::CarSystem::CarManager;
@@ -16,7 +17,8 @@ void MovementController::FixedUpdate() {
   targetPosition = p;
   if (leftRight) {
     const DeltaScript* delta = DeltaScript::scr.get();
-    float x = p.x + (delta != nullptr ? delta->deltaX : 0.0f) * _leftRigtSpeed;
+    float x = p.x + (delta != nullptr ? delta->deltaX : 0.0f) * _leftRigtSpeed +
+              KeyAxis() * keySteerSpeed * Time::deltaTime();
     if (x < currentLimit.x)
       x = currentLimit.x;
     else if (x > currentLimit.y)
@@ -26,6 +28,13 @@ void MovementController::FixedUpdate() {
   targetPosition.z = p.z + Time::deltaTime() * _forwardSpeed;
   tr->SetPosition(targetPosition);
   FollowMovement();
+}
+
+float MovementController::KeyAxis() {
+  float axis = 0.0f;
+  if (Input::GetKey(Key::Left) || Input::GetKey(Key::A)) axis -= 1.0f;
+  if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) axis += 1.0f;
+  return axis;
 }
 
 void MovementController::FollowMovement() {

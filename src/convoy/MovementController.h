@@ -11,7 +11,8 @@ class Node;
 // Drives the convoy anchor: every physics step while `run` is set it moves the
 // anchor forward at a constant speed and, while `leftRight` is set, sideways by
 // the pointer delta within `currentLimit`; then it has every car of the convoy
-// follow its formation slot (Car::Move).
+// follow its formation slot (Car::Move). On a desktop the left and right arrows
+// (or A and D) steer as a finger would, at `keySteerSpeed`, within the same limits.
 class MovementController : public Behaviour {
  public:
   bool run = false;
@@ -28,6 +29,7 @@ class MovementController : public Behaviour {
   float zOffset = 0.0f;         // how far ahead of its slot each car aims
   float rotationSpeed = 0.0f;   // turning factor handed to every car
   float followSpeed = 0.0f;     // following factor handed to every car
+  float keySteerSpeed = 0.0f;   // anchor travel per second with a steering key held; set in the template data
 
   float forwardSpeed() const { return _forwardSpeed; }
   float leftRightSpeed() const { return _leftRigtSpeed; }
@@ -38,6 +40,9 @@ class MovementController : public Behaviour {
   void FollowMovement();
 
   static constexpr float kStartDelayPerCar = 0.1f;
+
+  // -1 with left or A held, +1 with right or D, 0 with both or neither.
+  static float KeyAxis();
 
  protected:
   void Awake() override;

@@ -20,6 +20,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GlContext.h"
@@ -423,4 +424,80 @@ TEST_F(GameScenes, TheStageWarningWaitsHiddenAndFlashesWhenTheFirstStageStarts) 
   ASSERT_NE(Drawn("Warning"), nullptr);
   Frames(60);
   EXPECT_FALSE(sign->activeSelf());
+}
+
+// Escape on a desktop: in a run it stops game time behind the pause panel and
+// starts it again; the panel's second button goes back to the garage with the
+// convoy's cars saved; in the garage it opens and closes the settings; on a
+// result panel it does nothing.
+TEST_F(GameScenes, EscapePausesARunAndOpensTheSettingsInTheGarage) {
+  BootIntoGarage(0, {0, 3});
+  ASSERT_TRUE(PanelManager::manager.exists());
+  auto shown = [](PanelType t) {  // the current scene's panels
+    for (PanelTypeHolder* h : PanelManager::manager->allPanels())
+      if (h->panelType == t) return h->entity().activeSelf();
+    return false;
+  };
+  auto escape = [&] {
+    input->KeyDown(Key::Escape);
+    Frames(1);
+    input->KeyUp(Key::Escape);
+    Frames(1);
+  };
+  Entity* pause = engine->Find("Pause", true);
+  ASSERT_NE(pause, nullptr);
+  EXPECT_FALSE(pause->activeSelf());
+
+  escape();
+  EXPECT_TRUE(shown(PanelType::settings));
+  escape();
+  EXPECT_FALSE(shown(PanelType::settings));
+  EXPECT_TRUE(shown(PanelType::menu));
+
+  Tap(ScreenCentre("AddButton"));  // a third car, bought in this garage
+  Tap(ScreenCentre("StartButton"));
+  ASSERT_TRUE(SA::IsGame());
+  Frames(60);
+  escape();
+  EXPECT_TRUE(pause->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  Entity* convoy = engine->Find("Convoy");
+  const float z = convoy->node().position().z;
+  Frames(60);
+  EXPECT_FLOAT_EQ(convoy->node().position().z, z) << "nothing drives while paused";
+  escape();
+  EXPECT_FALSE(pause->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  Frames(30);
+  EXPECT_GT(convoy->node().position().z, z);
+
+  escape();
+  const int coins = SA::SaveData->coins;
+  GameManager* before = GameManager::instance.get();
+  Tap(ScreenCentre("QuitButton"));
+  ASSERT_TRUE(StepUntil([&] { return GameManager::instance.exists() && GameManager::instance.get() != before; }, 3.0f));
+  Frames(2);
+  EXPECT_FALSE(SA::IsGame());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(shown(PanelType::menu));
+  EXPECT_EQ(SA::SaveData->level, 0) << "the same level";
+  EXPECT_EQ(SA::SaveData->coins, coins) << "no reward";
+  EXPECT_EQ(SA::SaveData->cars.Count(), 3);
+  SaveData onDisk;
+  const auto bytes = AtomicFile::Read(SA::Hide::savePath());
+  ASSERT_TRUE(bytes.has_value());
+  ASSERT_FALSE(SaveFile::Decode(*bytes, onDisk));
+  EXPECT_EQ(onDisk.cars.Count(), 3) << "the car bought before the run is in the file";
+  EXPECT_EQ(MergeManager::scr->objects.size(), 3u);
+
+  // On a result panel Escape is not heard.
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
+  Tap(ScreenCentre("StartButton"));
+  ASSERT_TRUE(SA::IsGame());
+  GameManager::instance->Win();
+  Frames(20);
+  escape();
+  EXPECT_TRUE(shown(PanelType::win));
+  EXPECT_FALSE(engine->Find("Pause", true)->activeSelf());
+  EXPECT_FALSE(shown(PanelType::settings));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "convoy/DeltaScript.h"
 #include "convoy/MovementController.h"
@@ -108,6 +109,40 @@ TEST_F(Steering, TheAnchorFollowsTheDeltaWithinItsLimitsAndDrivesOn) {
     delta.deltaX = c.deltaX;
     engine.Step(0.02f);  // one fixed step
     ExpectVec(anchor.node().position(), {c.expectedX, 0.5f, 0.2f});
+  }
+}
+
+// Arrows and A/D steer through the same input path as the pointer: held keys move
+// the anchor at keySteerSpeed, within the limits, both at once cancel out.
+TEST_F(Steering, HeldSteeringKeysMoveTheAnchorWithinItsLimits) {
+  InputSystem& input = InputSystem::Install(engine);
+  struct Case {
+    const char* what;
+    std::vector<Key> held;
+    float startX;
+    float expectedX;  // after 0.2 s (ten fixed steps) at 5 units a second
+  };
+  const Case cases[] = {
+      {"right arrow", {Key::Right}, 0.0f, 1.0f},
+      {"D", {Key::D}, 0.0f, 1.0f},
+      {"left arrow", {Key::Left}, 0.0f, -1.0f},
+      {"A up to the left limit", {Key::A}, -1.5f, -2.0f},
+      {"left and right at once", {Key::Left, Key::Right}, 0.5f, 0.5f},
+      {"no key", {}, 0.5f, 0.5f},
+  };
+  mover.currentLimit = {-2, 2};
+  mover.keySteerSpeed = 5.0f;
+  mover.Run(true);
+  mover.LeftRight(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    anchor.node().SetPosition({c.startX, 0, 0});
+    for (Key k : c.held) input.KeyDown(k);
+    engine.Step(0.0f);  // the keys are sampled after the frame's fixed steps
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    for (Key k : c.held) input.KeyUp(k);
+    engine.Step(0.0f);
+    EXPECT_NEAR(anchor.node().position().x, c.expectedX, 1e-4f);
   }
 }
 

@@ -38,8 +38,19 @@ struct Window::Impl {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samplesPerPixel > 0 ? samplesPerPixel : 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                          (hidden ? SDL_WINDOW_HIDDEN : 0);
-    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                              settings.height, flags);
+    // Never larger than the display it opens on: a tall portrait window on a
+    // landscape monitor would open partly above the screen.
+    int width = settings.width, height = settings.height;
+    if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      const int wanted = width, wantedHeight = height;
+      FitToDisplay(width, height, usable.w, usable.h);
+      if (width != wanted || height != wantedHeight)
+        Log::Info("window: " + std::to_string(wanted) + "x" + std::to_string(wantedHeight) + " does not fit the display (" +
+                  std::to_string(usable.w) + "x" + std::to_string(usable.h) + "): opened at " + std::to_string(width) +
+                  "x" + std::to_string(height));
+    }
+    window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              flags);
     if (window == nullptr) {
       why = std::string("cannot open a window (") + SDL_GetError() + ")";
       return false;
@@ -75,6 +86,14 @@ struct Window::Impl {
     return {nx * static_cast<float>(dw), (1.0f - ny) * static_cast<float>(dh)};
   }
 };
+
+void Window::FitToDisplay(int& width, int& height, int usableWidth, int usableHeight) {
+  if (usableWidth <= 0 || usableHeight <= 0 || width <= 0 || height <= 0) return;
+  if (width <= usableWidth && height <= usableHeight) return;
+  const double scale = std::min(static_cast<double>(usableWidth) / width, static_cast<double>(usableHeight) / height);
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
 
 namespace {
 

@@ -40,6 +40,12 @@ class Window {
   // in one line. Logs one line saying whether multisampling is in use and why.
   static std::unique_ptr<Window> Create(const Settings& settings, std::string* error = nullptr);
 
+  // The window size to open for a wanted one on a display whose usable area is
+  // usableWidth x usableHeight: the wanted size when it fits, else scaled down
+  // with its aspect kept until it does (never below one point a side). A usable
+  // area of 0 or less (the display did not say) keeps the wanted size.
+  static void FitToDisplay(int& width, int& height, int usableWidth, int usableHeight);
+
   // True for the GL_RENDERER strings of rasterisers that run on the CPU.
   static bool IsSoftwareRenderer(std::string_view glRenderer);
 

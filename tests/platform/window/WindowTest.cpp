@@ -92,3 +92,48 @@ TEST(Window, EachMultisamplingSettingOpensAWindowAndSaysWhatItGot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, AWindowLargerThanItsDisplayIsScaledDownWithItsAspectKept) {
+  struct Case {
+    int width, height, usableWidth, usableHeight;
+    int expectedWidth, expectedHeight;
+  };
+  const Case cases[] = {
+      {450, 800, 1920, 1080, 450, 800},     // fits: as asked
+      {1080, 1920, 1280, 1024, 576, 1024},  // portrait on a landscape monitor: by height
+      {1200, 600, 800, 1000, 800, 400},     // too wide: by width
+      {4000, 4000, 1000, 800, 800, 800},    // too large both ways: the tighter side
+      {1080, 1920, 1080, 1920, 1080, 1920}, // exactly the display
+      {450, 800, 0, 0, 450, 800},           // the display did not say
+      {3000, 1, 1000, 1000, 1000, 1},       // never below one point a side
+  };
+  for (const Case& c : cases) {
+    int w = c.width, h = c.height;
+    Window::FitToDisplay(w, h, c.usableWidth, c.usableHeight);
+    EXPECT_EQ(w, c.expectedWidth) << c.width << "x" << c.height << " on " << c.usableWidth << "x" << c.usableHeight;
+    EXPECT_EQ(h, c.expectedHeight) << c.width << "x" << c.height << " on " << c.usableWidth << "x" << c.usableHeight;
+  }
+}
+
+// The real window on a small display: never larger than the display.
+TEST(Window, OpensNoLargerThanTheDisplay) {
+  VirtualDisplay display(600, 900);
+  if (!display.ok()) GTEST_SKIP() << "Xvfb did not start";
+  Window::Settings settings;
+  settings.width = 1080;
+  settings.height = 1920;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Create(settings, &error);
+  if (window == nullptr && error.find("OpenGL") != std::string::npos) GTEST_SKIP() << error;
+  ASSERT_NE(window, nullptr) << error;
+  window->PollEvents(nullptr);
+  int width = 0, height = 0;
+  window->QueryServerSize(width, height);
+  EXPECT_LE(width, 600);
+  EXPECT_LE(height, 900);
+  EXPECT_NEAR(static_cast<double>(width) / height, 1080.0 / 1920.0, 0.01);
+}
+
+}  // namespace
