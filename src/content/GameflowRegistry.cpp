@@ -1,6 +1,8 @@
 #include "content/ComponentRegistry.h"
 #include "content/LevelCatalogue.h"
 #include "content/RegistryParts.h"
+#include "gameflow/ActionsScript.h"
+#include "gameflow/EnvironmentManager.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/UIManager.h"
@@ -28,14 +30,24 @@ FieldTable<UIManager> UIManagerFields() {
       .Add("dragTutorial", &UIManager::dragTutorial, Read::EntityAt());
 }
 
+// A cycle longer than the themes would reach a theme that does not exist.
+FieldTable<EnvironmentManager> EnvironmentManagerFields() {
+  return FieldTable<EnvironmentManager>()
+      .Add("environmentChangeInterval", &EnvironmentManager::environmentChangeInterval, Read::Integer(0, 1000000))
+      .Add("environmentCount", &EnvironmentManager::environmentCount, Read::Integer(0, EnvironmentManager::kThemes));
+}
+
 }  // namespace
 
-// The phase controller, the level selection and the level HUD: one line per
-// behaviour, with the fields a template may set.
+// The phase controller, the level selection, the level HUD, the scenery theme
+// and the phase relays: one line per behaviour, with the fields a template may
+// set. The relays' callback lists are wired by the code that builds the scene.
 void AddGameFlow(ComponentRegistry& r) {
   r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
       .Add<LevelSpawnManager>("LevelSpawnManager", LevelSpawnManagerFields())
-      .Add<UIManager>("UIManager", UIManagerFields());
+      .Add<UIManager>("UIManager", UIManagerFields())
+      .Add<EnvironmentManager>("EnvironmentManager", EnvironmentManagerFields())
+      .Add<ActionsScript>("ActionsScript", FieldTable<ActionsScript>());
 }
 
 }  // namespace registry

@@ -43,7 +43,7 @@ void AddEngineBehaviours(ComponentRegistry& r);
 void AddInterfacePieces(ComponentRegistry& r);
 // The fade, the loading bar, the developer panel and the other framework widgets (FrameworkRegistry.cpp).
 void AddFramework(ComponentRegistry& r);
-// The phase controller, the level selection and the level HUD (GameflowRegistry.cpp).
+// The phase controller, the level selection, the level HUD, the scenery theme and the phase relays (GameflowRegistry.cpp).
 void AddGameFlow(ComponentRegistry& r);
 // The panels, their buttons and level texts (PanelRegistry.cpp).
 void AddPanels(ComponentRegistry& r);

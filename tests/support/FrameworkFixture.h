@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/EventScript.h"
 #include "framework/FadeScript.h"
 #include "framework/LoadScript.h"
 #include "framework/SA.h"
@@ -99,6 +100,15 @@ class FrameworkFixture : public ::testing::Test {
     return pred();
   }
 
+  // The boot entity of a started app: the settings and the save record loaded,
+  // and the framework's event reporting and run state on one entity.
+  Entity& AddBoot() {
+    StandardAssets::SA::Hide::Load();
+    Entity& boot = engine->CreateEntity("boot");
+    boot.Add<StandardAssets::EventScript>();
+    boot.Add<StandardAssets::SA>();
+    return boot;
+  }
   static Entity& AddFade(Scene& s) {
     Entity& fade = s.CreateEntity("Fade");
     fade.Add<UiImage>();
