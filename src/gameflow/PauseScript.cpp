@@ -25,7 +25,13 @@ void PauseScript::Start() {
 }
 
 void PauseScript::Update() {
-  if (quitting_ || !Input::GetKeyDown(Key::Escape)) return;
+  if (quitting_) return;
+  // A run does not go on behind another window.
+  if (Input::GetFocusLost() && !paused_ && SA::IsGame()) {
+    Pause();
+    return;
+  }
+  if (!Input::GetKeyDown(Key::Escape)) return;
   if (paused_) {
     Resume();
     return;

@@ -4,7 +4,7 @@
 
 class Entity;
 
-// The desktop's Escape key: during a run it pauses (game time stops, the pause
+// The desktop's Escape key (and the window losing the focus): during a run it pauses (game time stops, the pause
 // panel shows over the run) and resumes; in the garage it opens the settings
 // and closes them again. On the result panels it does nothing. The pause
 // panel's buttons call Resume and QuitToGarage.

@@ -427,7 +427,7 @@ TEST_F(GameScenes, TheStageWarningWaitsHiddenAndFlashesWhenTheFirstStageStarts) 
 }
 
 // Escape on a desktop: in a run it stops game time behind the pause panel and
-// starts it again; the panel's second button goes back to the garage with the
+// starts it again (losing the window's focus stops it too); the panel's second button goes back to the garage with the
 // convoy's cars saved; in the garage it opens and closes the settings; on a
 // result panel it does nothing.
 TEST_F(GameScenes, EscapePausesARunAndOpensTheSettingsInTheGarage) {
@@ -470,6 +470,14 @@ TEST_F(GameScenes, EscapePausesARunAndOpensTheSettingsInTheGarage) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   Frames(30);
   EXPECT_GT(convoy->node().position().z, z);
+
+  // The window losing the focus pauses too; Escape resumes.
+  input->ReleasePointer();
+  Frames(1);
+  EXPECT_TRUE(pause->activeSelf());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+  escape();
+  EXPECT_FALSE(pause->activeSelf());
 
   escape();
   const int coins = SA::SaveData->coins;

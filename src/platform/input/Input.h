@@ -22,6 +22,10 @@ class Input {
   static bool GetPointer();
   static bool GetPointerUp();
 
+  // The window lost the keyboard and pointer focus in this frame (another
+  // window came to the front, the game was minimised).
+  static bool GetFocusLost();
+
   static bool GetKeyDown(Key key);
   static bool GetKey(Key key);
   static bool GetKeyUp(Key key);

@@ -99,7 +99,7 @@ void InputSystem::FrameInput() {
 
 
   // 1. Latch this frame's state from the queue, in feeding order.
-  state_.down = state_.up = false;
+  state_.down = state_.up = state_.focusLost = false;
   state_.keysDown.reset();
   state_.keysUp.reset();
   state_.text.clear();
@@ -121,6 +121,7 @@ void InputSystem::FrameInput() {
         }
         break;
       case Kind::Release:
+        state_.focusLost = true;
         if (lastHeld_) {
           lastHeld_ = false;
           state_.up = true;

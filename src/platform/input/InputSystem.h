@@ -78,6 +78,7 @@ class InputSystem final : public Subsystem {
     bool down = false;
     bool held = false;
     bool up = false;
+    bool focusLost = false;  // the window lost the focus (a release was fed)
     std::bitset<static_cast<size_t>(Key::Count)> keysDown;
     std::bitset<static_cast<size_t>(Key::Count)> keysHeld;
     std::bitset<static_cast<size_t>(Key::Count)> keysUp;
