@@ -12,6 +12,10 @@
 #include "platform/core/Resources.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "platform/core/Template.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiOutline.h"
+#include "platform/ui/UiShadow.h"
 #include "ui/FontSettings.h"
 #include "ui/TextSettingsData.h"
 
@@ -163,4 +167,24 @@ TEST(TextStylesFile, TheShippedStylesEachHaveAFont) {
     ASSERT_NE(font, nullptr);
     EXPECT_FALSE(font->font.empty());
   }
+}
+
+TEST(TextStylesFile, TheShippedBannerTakesItsEffectsFromTheTitleStyle) {
+  Engine engine;
+  ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
+  SA::Hide::LoadSettings();
+  const Template* banner = ResourceLoader::FindTemplate("Feedback Banner");
+  ASSERT_NE(banner, nullptr);
+  LogCapture log;
+  Entity& text = *engine.Instantiate(*banner).FindChild("Text");
+  EXPECT_TRUE(log.lines().empty()) << log.Text(Log::Level::Error);
+  const TextLabel& label = *text.Get<TextLabel>();
+  EXPECT_EQ(label.font, SA::TextSettingsData->t1.fontSettings->font);
+  // The banner's word is drawn at the size best fit chooses, up to 92: the
+  // style's distances grow with it to the banner's outline of 5 and shadow of 11.
+  ASSERT_EQ(label.bestFitSize(), 92);
+  EXPECT_NEAR(text.Get<UiOutline>()->effectDistance.x, 5.1f, 0.05f);
+  EXPECT_NEAR(text.Get<UiShadow>()->effectDistance.y, -11.0f, 0.05f);
+  EXPECT_TRUE(text.Get<UiOutline>()->enabled());
+  EXPECT_TRUE(text.Get<UiShadow>()->enabled());
 }
