@@ -181,10 +181,12 @@ TEST(TextStylesFile, TheShippedBannerTakesItsEffectsFromTheTitleStyle) {
   const TextLabel& label = *text.Get<TextLabel>();
   EXPECT_EQ(label.font, SA::TextSettingsData->t1.fontSettings->font);
   // The banner's word is drawn at the size best fit chooses, up to 92: the
-  // style's distances grow with it to the banner's outline of 5 and shadow of 11.
+  // style's distances grow with it to an outline of 5 and a shadow of 11, the
+  // effects attached by the style (the template has none of its own).
   ASSERT_EQ(label.bestFitSize(), 92);
   EXPECT_NEAR(text.Get<UiOutline>()->effectDistance.x, 5.1f, 0.05f);
   EXPECT_NEAR(text.Get<UiShadow>()->effectDistance.y, -11.0f, 0.05f);
   EXPECT_TRUE(text.Get<UiOutline>()->enabled());
   EXPECT_TRUE(text.Get<UiShadow>()->enabled());
+  EXPECT_EQ(text.Get<UiOutline>()->effectColor, Rgba(0.08f, 0.1f, 0.18f, 1));
 }
