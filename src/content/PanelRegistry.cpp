@@ -1,11 +1,14 @@
 #include "content/ComponentRegistry.h"
 #include "content/RegistryParts.h"
 #include "ui/AnimationPopup.h"
+#include "ui/AnimationPopupList.h"
 #include "ui/ButtonClick.h"
 #include "ui/GetCurrentLevel.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelSafeArea.h"
 #include "ui/PanelTypeHolder.h"
+#include "ui/TextScript.h"
+#include "ui/TextType.h"
 
 namespace registry {
 
@@ -26,10 +29,33 @@ FieldTable<GetCurrentLevel> GetCurrentLevelFields() {
       Read::Choice<T>({{"level", T::level}, {"levelCompleted", T::levelCompleted}, {"levelFailed", T::levelFailed}}));
 }
 
+FieldTable<TextScript> TextScriptFields() {
+  std::vector<std::pair<std::string, TextType>> types;
+  for (TextType type : kTextTypes) types.emplace_back(TextTypeName(type), type);
+  return FieldTable<TextScript>()
+      .Add("realFontSize", &TextScript::realFontSize, Read::Integer(1, 1000))
+      .Add("textType", &TextScript::textType, Read::Choice<TextType>(std::move(types)));
+}
+
+// The groups as lists of entity paths, revealed in order:
+// {"parentList": {"childList": [{"child": ["Title"]}, {"child": ["Play", "Shop"], "isBreakPoint": true}]}}.
+FieldTable<AnimationPopupList> AnimationPopupListFields() {
+  using L = AnimationPopupList;
+  static const FieldTable<L::ChildList> group =
+      FieldTable<L::ChildList>()
+          .Add("child", &L::ChildList::child, Read::ListOf(Read::EntityAt(), 100))
+          .Add("isBreakPoint", &L::ChildList::isBreakPoint, Read::Bool());
+  static const FieldTable<L::Parent> parent =
+      FieldTable<L::Parent>().Add("childList", &L::Parent::childList, Read::ListOf(Read::RecordOf(group), 100));
+  return FieldTable<L>()
+      .Add("onlyAnimationList", &L::onlyAnimationList, Read::Bool())
+      .Add("parentList", &L::parentList, Read::RecordOf(parent));
+}
+
 }  // namespace
 
 // The panels and what they hold: the panel switch, each panel's type, the
-// level texts, the buttons, the pop-in and the safe area: one line per
+// level texts, the buttons, the pop-ins, the text styles and the safe area: one line per
 // behaviour, with the fields a template may set.
 void AddPanels(ComponentRegistry& r) {
   r.Add<PanelTypeHolder>("PanelTypeHolder", PanelTypeHolderFields())
@@ -42,6 +68,8 @@ void AddPanels(ComponentRegistry& r) {
       .Add<AnimationPopup>("AnimationPopup", FieldTable<AnimationPopup>()
                                                  .Add("ownCurve", &AnimationPopup::ownCurve, Read::Bool())
                                                  .Add("scaleCurve", &AnimationPopup::scaleCurve, Read::Curve(-kFar, kFar, kKeys)))
+      .Add<AnimationPopupList>("AnimationPopupList", AnimationPopupListFields())
+      .Add<TextScript>("TextScript", TextScriptFields())
       .Add<PanelSafeArea>("PanelSafeArea");
 }
 

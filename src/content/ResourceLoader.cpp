@@ -12,6 +12,7 @@
 #include "content/FieldTable.h"
 #include "content/LevelCatalogue.h"
 #include "content/SceneData.h"
+#include "content/TextStylesFile.h"
 #include "content/TreePlan.h"
 #include "framework/ServiceSettings.h"
 #include "framework/SettingsData.h"
@@ -65,6 +66,7 @@ const FieldTable<SettingsData>& SettingsFields() {
           .Add("imageFadeInTime", &S::OtherSettings::imageFadeInTime, Read::Number(0.01f, 10));
   static const FieldTable<S::UISettings> ui =
       FieldTable<S::UISettings>()
+          .Add("textStyles", &S::UISettings::textStyles, TextStylesFile::Reference())
           .Add("levelText", &S::UISettings::levelText, Read::Text(100))
           .Add("includeCurrentLevel", &S::UISettings::includeCurrentLevel, Read::Bool())
           .Add("levelCompletedText", &S::UISettings::levelCompletedText, Read::Text(100))
@@ -150,6 +152,7 @@ class Loader {
   explicit Loader(fs::path dir) : dir_(std::move(dir)) {}
 
   int Run() {
+    TextStylesFile::Load(dir_, session_);  // before the settings, which name it
     Settings();
     Services();
     Templates();

@@ -9,6 +9,7 @@ struct Template;
 // Reads the game's data files from a resources directory and registers what
 // they hold as named resources:
 //   SettingsData.json, ServiceSettings.json   the settings assets;
+//   TextSettingsData.json                     the text styles and their fonts;
 //   templates/*.json                          entity trees, each a template under its name;
 //   Levels/Levels.json, Levels/Level N.json   the level count and the level templates
 //                                             ("Levels/Level N");
