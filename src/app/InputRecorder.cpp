@@ -154,6 +154,10 @@ void InputRecorder::Taken(uint64_t frame, const InputSystem::Entry& entry) {
       Next(file_, Field::text);
       WriteString(file_, entry.text);
       break;
+    case InputSystem::Kind::Stick:
+      Next(file_, Field::x);
+      WriteFloat(file_, entry.stickX);
+      break;
     case InputSystem::Kind::Release:
       break;
   }

@@ -182,6 +182,8 @@ struct InputReplay::Reading {
         replay.texts_ += s;
         return {};
       }
+      case InputSystem::Kind::Stick:
+        return ReadNumber(o, Field::x, l.x);
       case InputSystem::Kind::Release:
         return {};
     }
@@ -253,6 +255,7 @@ float InputReplay::BeforeStep(InputSystem& input) {
         entry.kind = l.kind;
         entry.key = l.key;
         entry.position = {l.x, l.y};
+        entry.stickX = l.x;
         entry.text = std::string_view(texts_).substr(l.textBegin, l.textLength);
         input.Feed(entry);
         break;

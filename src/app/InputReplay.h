@@ -56,7 +56,7 @@ class InputReplay {
     What what = What::Event;
     InputSystem::Kind kind = InputSystem::Kind::Move;  // Event
     Key key = Key::None;                               // KeyDown, KeyUp
-    float x = 0.0f, y = 0.0f;                          // Move, Down, Up
+    float x = 0.0f, y = 0.0f;                          // Move, Down, Up; x alone: Stick
     uint32_t textBegin = 0, textLength = 0;            // Text: its bytes in texts_
     float step = 0.0f;                                 // Step
     int width = 0, height = 0;                         // Screen

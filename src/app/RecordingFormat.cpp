@@ -25,7 +25,7 @@ constexpr KindRow kKinds[] = {
     {"move", InputSystem::Kind::Move},         {"down", InputSystem::Kind::Down},
     {"up", InputSystem::Kind::Up},             {"release", InputSystem::Kind::Release},
     {"key-down", InputSystem::Kind::KeyDown},  {"key-up", InputSystem::Kind::KeyUp},
-    {"text", InputSystem::Kind::Text},
+    {"text", InputSystem::Kind::Text},         {"stick", InputSystem::Kind::Stick},
 };
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

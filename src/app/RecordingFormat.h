@@ -18,6 +18,7 @@
 //   {"frame":12,"event":"down","x":225,"y":400}      move, down, up, release
 //   {"frame":12,"event":"key-down","key":"Escape"}    key-down, key-up
 //   {"frame":12,"event":"text","text":"a"}
+//   {"frame":12,"event":"stick","x":-0.75}           a controller's left stick, as fed
 //   {"frame":30,"step":0.016}                         the time step from this frame on
 //   {"frame":40,"size":[600,900],"dpi":96}            the screen from this frame on
 //   {"frames":600}                                    the number of frames the run had

@@ -122,6 +122,7 @@ GarageButtons BuildGarageButtons(UiBuilder& ui, Entity& menu, const Look& look) 
   out.startGray = &GarageButton(ui, *out.startGroup, "StartButtonGray", look("menu/StartButtonGray"), startCaption, nullptr,
                                 nullptr, start);
   out.startGray->SetActive(false);
+  for (Entity* button : {out.start, out.startGray}) button->Get<ButtonClick>()->primary = true;  // Return starts
   return out;
 }
 
@@ -208,7 +209,7 @@ RewardLine BuildResultPanel(UiBuilder& ui, Entity& panel, const Look& look, cons
   auto at = [&look, &prefix](const char* name) -> const Element& { return look((prefix + "/" + name).c_str()); };
   Dim(ui, panel, at("Dim"));
   LevelLabel(ui, panel, "Result", at("Result"), result);
-  Button(ui, panel, buttonName, at(buttonName), std::move(action));
+  Button(ui, panel, buttonName, at(buttonName), std::move(action)).primary = true;
   return BuildReward(ui, panel, look, prefix);
 }
 
@@ -267,7 +268,7 @@ void BuildPausePanel(UiBuilder& ui, Entity& canvas, const Look& look) {
   script.pausePanel = &pause;
   Dim(ui, pause, look("pause/Dim")).pointerTarget = true;
   Label(ui, pause, "Title", look("pause/Title"));
-  Button(ui, pause, "ResumeButton", look("pause/ResumeButton"), [&script] { script.Resume(); });
+  Button(ui, pause, "ResumeButton", look("pause/ResumeButton"), [&script] { script.Resume(); }).primary = true;
   Button(ui, pause, "QuitButton", look("pause/QuitButton"), [&script] { script.QuitToGarage(); });
 }
 

@@ -64,6 +64,7 @@ void AddPanels(ComponentRegistry& r) {
       .Add<ButtonClick>("ButtonClick", FieldTable<ButtonClick>()
                                            .Add("singleClick", &ButtonClick::singleClick, Read::Bool())
                                            .Add("callOnHold", &ButtonClick::callOnHold, Read::Bool())
+                                           .Add("primary", &ButtonClick::primary, Read::Bool())
                                            .Add("tr", &ButtonClick::tr, Read::NodeAt()))
       .Add<AnimationPopup>("AnimationPopup", FieldTable<AnimationPopup>()
                                                  .Add("ownCurve", &AnimationPopup::ownCurve, Read::Bool())

@@ -18,7 +18,7 @@ void MovementController::FixedUpdate() {
   if (leftRight) {
     const DeltaScript* delta = DeltaScript::scr.get();
     float x = p.x + (delta != nullptr ? delta->deltaX : 0.0f) * _leftRigtSpeed +
-              KeyAxis() * keySteerSpeed * Time::deltaTime();
+              SteerAxis() * keySteerSpeed * Time::deltaTime();
     if (x < currentLimit.x)
       x = currentLimit.x;
     else if (x > currentLimit.y)
@@ -35,6 +35,11 @@ float MovementController::KeyAxis() {
   if (Input::GetKey(Key::Left) || Input::GetKey(Key::A)) axis -= 1.0f;
   if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) axis += 1.0f;
   return axis;
+}
+
+float MovementController::SteerAxis() {
+  const float axis = KeyAxis() + Input::stickX();
+  return axis < -1.0f ? -1.0f : (axis > 1.0f ? 1.0f : axis);
 }
 
 void MovementController::FollowMovement() {

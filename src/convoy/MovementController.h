@@ -12,7 +12,8 @@ class Node;
 // anchor forward at a constant speed and, while `leftRight` is set, sideways by
 // the pointer delta within `currentLimit`; then it has every car of the convoy
 // follow its formation slot (Car::Move). On a desktop the left and right arrows
-// (or A and D) steer as a finger would, at `keySteerSpeed`, within the same limits.
+// (or A and D) and a game controller's left stick steer as a finger would, at
+// up to `keySteerSpeed`, within the same limits.
 class MovementController : public Behaviour {
  public:
   bool run = false;
@@ -43,6 +44,9 @@ class MovementController : public Behaviour {
 
   // -1 with left or A held, +1 with right or D, 0 with both or neither.
   static float KeyAxis();
+  // The keys and the stick together, -1..1: a key held the way the stick
+  // already leans steers no faster than the key alone.
+  static float SteerAxis();
 
  protected:
   void Awake() override;

@@ -2,8 +2,12 @@
 
 #include "framework/SA.h"
 #include "garage/MergeManager.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerEventData.h"
+#include "platform/ui/InterfaceRoot.h"
 
 using StandardAssets::SA;
 
@@ -18,6 +22,29 @@ bool TokenDragged() {
 }  // namespace
 
 void ButtonClick::Start() { tr = &node(); }
+
+void ButtonClick::Update() {
+  if (!primary || !Input::GetKeyDown(Key::Return) || !InFront()) return;
+  // A tap: the press, the release and the click, as the events deliver them.
+  const PointerEventData tap;
+  OnPointerDown(tap);
+  OnPointerUp(tap);
+  OnPointerClick(tap);
+}
+
+bool ButtonClick::InFront() const {
+  const InterfaceRoot* root = InterfaceRoot::Of(node());
+  if (root == nullptr) return false;
+  for (const InterfaceRoot::DrawItem& item : root->items()) {
+    if (item.node != &node()) continue;
+    InterfaceRoot::Hit hit;
+    if (!InterfaceRoot::RaycastTopmost(item.screenRect.center(), hit) || !hit.item->interactable) return false;
+    for (const Node* n = &hit.entity->node(); n != nullptr; n = n->parent())
+      if (n == &node()) return true;
+    return false;
+  }
+  return false;  // not drawn
+}
 
 void ButtonClick::OnPointerDown(const PointerEventData&) {
   if (TokenDragged()) return;

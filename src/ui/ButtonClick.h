@@ -9,12 +9,18 @@ class Node;
 
 // A pressable interface button: it squashes to 87.5 % while held, springs back
 // on release, and on a click invokes onClick and plays a light haptic tick.
+// A panel's main button (`primary`) is also pressed by Return, and so by a game
+// controller's south button, which the window feeds as Return.
 class ButtonClick : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
   // Fires at most once in its life.
   bool singleClick = false;
   // Fires on press instead of on click.
   bool callOnHold = false;
+  // The main button of its panel: Return presses it as a tap on its centre
+  // would, so only while it shows and nothing lies over it (another panel, a
+  // dimmer, the fade).
+  bool primary = false;
   EventHook onClick;
 
   bool startAnimate = false;
@@ -30,10 +36,14 @@ class ButtonClick : public Behaviour, public IPointerDownHandler, public IPointe
  protected:
   void OnEnable() override { firstDown = false; }
   void Start() override;
+  // Return, for a primary button.
+  void Update() override;
   // The squash, in unscaled time, after every Update.
   void LateUpdate() override;
 
  private:
   void CallFunction();
+  // A tap on the button's centre would land on the button.
+  bool InFront() const;
   bool clickedOnce_ = false;
 };

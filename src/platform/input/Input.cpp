@@ -22,6 +22,7 @@ bool Input::GetPointerDown() { return State().down; }
 bool Input::GetPointer() { return State().held; }
 bool Input::GetPointerUp() { return State().up; }
 bool Input::GetFocusLost() { return State().focusLost; }
+float Input::stickX() { return State().stickX; }
 bool Input::GetKeyDown(Key key) { return Test(State().keysDown, key); }
 bool Input::GetKey(Key key) { return Test(State().keysHeld, key); }
 bool Input::GetKeyUp(Key key) { return Test(State().keysUp, key); }

@@ -5,7 +5,7 @@
 #include "platform/input/Key.h"
 #include "platform/math/Vec2.h"
 
-// The pointer and the keyboard as this frame sees them, read by behaviours from
+// The pointer, the keyboard and a game controller's stick as this frame sees them, read by behaviours from
 // Update on. The values are latched once per frame, at the input phase, from
 // what was fed to the InputSystem since the previous frame; with no InputSystem
 // in the engine the pointer rests at the origin and nothing is pressed.
@@ -25,6 +25,10 @@ class Input {
   // The window lost the keyboard and pointer focus in this frame (another
   // window came to the front, the game was minimised).
   static bool GetFocusLost();
+
+  // A game controller's left stick, sideways: -1 full left .. +1 full right,
+  // 0 at rest or inside its dead zone (InputSystem::kStickDeadZone).
+  static float stickX();
 
   static bool GetKeyDown(Key key);
   static bool GetKey(Key key);

@@ -1,6 +1,7 @@
 #include "platform/input/InputSystem.h"
 
 #include <cassert>
+#include <cmath>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -55,7 +56,10 @@ InputSystem& InputSystem::Install(Engine& engine) {
 void InputSystem::PointerMoved(Vec2 position) { queue_.push_back({Kind::Move, Key::None, position}); }
 void InputSystem::PointerDown(Vec2 position) { queue_.push_back({Kind::Down, Key::None, position}); }
 void InputSystem::PointerUp(Vec2 position) { queue_.push_back({Kind::Up, Key::None, position}); }
-void InputSystem::ReleasePointer() { queue_.push_back({Kind::Release, Key::None, {}}); }
+void InputSystem::ReleasePointer() {
+  queue_.push_back({Kind::Release, Key::None, {}});
+  lastStickX_ = 0.0f;  // the release centres the stick
+}
 
 void InputSystem::KeyDown(Key key) {
   if (IsKey(key)) queue_.push_back({Kind::KeyDown, key, {}});
@@ -74,6 +78,23 @@ void InputSystem::TextTyped(std::string_view utf8) {
   queue_.push_back(q);
 }
 
+float InputSystem::StickSteering(float x) {
+  // Not a number (no controller should report one) rests at the centre.
+  if (std::isnan(x)) return 0.0f;
+  const float travel = x < 0.0f ? -x : x;
+  if (travel <= kStickDeadZone) return 0.0f;
+  const float steering = travel >= 1.0f ? 1.0f : (travel - kStickDeadZone) / (1.0f - kStickDeadZone);
+  return x < 0.0f ? -steering : steering;
+}
+
+void InputSystem::StickMoved(float x) {
+  if (StickSteering(x) == StickSteering(lastStickX_)) return;
+  lastStickX_ = x;
+  Queued q{Kind::Stick, Key::None, {}};
+  q.stickX = x;
+  queue_.push_back(q);
+}
+
 void InputSystem::Feed(const Entry& entry) {
   switch (entry.kind) {
     case Kind::Move: PointerMoved(entry.position); break;
@@ -83,6 +104,7 @@ void InputSystem::Feed(const Entry& entry) {
     case Kind::KeyDown: KeyDown(entry.key); break;
     case Kind::KeyUp: KeyUp(entry.key); break;
     case Kind::Text: TextTyped(entry.text); break;
+    case Kind::Stick: StickMoved(entry.stickX); break;
   }
 }
 
@@ -91,7 +113,7 @@ void InputSystem::FrameInput() {
   if (recorder_ != nullptr) {
     const uint64_t frame = engine_ != nullptr ? engine_->clock().frameCount : 0;
     for (const Queued& q : queue_) {
-      Entry e{q.kind, q.key, q.position, {}};
+      Entry e{q.kind, q.key, q.position, {}, q.stickX};
       if (q.kind == Kind::Text) e.text = std::string_view(queuedText_).substr(q.textBegin, q.textLength);
       recorder_->Taken(frame, e);
     }
@@ -122,6 +144,7 @@ void InputSystem::FrameInput() {
         break;
       case Kind::Release:
         state_.focusLost = true;
+        state_.stickX = 0.0f;
         if (lastHeld_) {
           lastHeld_ = false;
           state_.up = true;
@@ -139,6 +162,9 @@ void InputSystem::FrameInput() {
         break;
       case Kind::Text:
         state_.text.append(queuedText_, q.textBegin, q.textLength);
+        break;
+      case Kind::Stick:
+        state_.stickX = StickSteering(q.stickX);
         break;
     }
   }

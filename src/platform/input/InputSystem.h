@@ -46,15 +46,29 @@ class InputSystem final : public Subsystem {
   void KeyDown(Key key);
   void KeyUp(Key key);
   void TextTyped(std::string_view utf8);
+  // A game controller's left stick moved sideways to x (-1 full left, +1 full
+  // right; beyond is taken as the edge). The stick stays where it was last fed
+  // until it is fed again or the window loses the focus. A move that leaves
+  // the steering as it was (the stick trembling inside its dead zone) is not
+  // queued, so a resting stick adds nothing to a recording.
+  void StickMoved(float x);
+
+  // How far the stick travels from the centre before it steers: a stick at rest
+  // rarely reads exactly 0. Past it the travel is stretched back to 0..1, so
+  // steering grows smoothly from the edge of the dead zone to the stop.
+  static constexpr float kStickDeadZone = 0.2f;
+  // The steering a stick fed at x gives: 0 inside the dead zone, ±1 at the stops.
+  static float StickSteering(float x);
 
   // One queued event as the input phase takes it: what a recording keeps and
   // a replay feeds back.
-  enum class Kind : uint8_t { Move, Down, Up, Release, KeyDown, KeyUp, Text };
+  enum class Kind : uint8_t { Move, Down, Up, Release, KeyDown, KeyUp, Text, Stick };
   struct Entry {
     Kind kind = Kind::Move;
     Key key = Key::None;     // KeyDown, KeyUp
     Vec2 position;           // Move, Down, Up
     std::string_view text;   // Text; valid during the call only
+    float stickX = 0.0f;     // Stick: as fed, before the dead zone
   };
   // Hears every event in the order the input phase takes it, with the engine's
   // frame number (Engine::clock().frameCount) of that phase.
@@ -83,6 +97,7 @@ class InputSystem final : public Subsystem {
     std::bitset<static_cast<size_t>(Key::Count)> keysHeld;
     std::bitset<static_cast<size_t>(Key::Count)> keysUp;
     std::string text;
+    float stickX = 0.0f;  // the left stick's steering, -1..1, 0 inside the dead zone
   };
   const FrameState& state() const { return state_; }
 
@@ -95,6 +110,7 @@ class InputSystem final : public Subsystem {
     Vec2 position;
     uint32_t textBegin = 0;  // into queuedText_
     uint32_t textLength = 0;
+    float stickX = 0.0f;
   };
 
   Engine* engine_ = nullptr;
@@ -106,5 +122,7 @@ class InputSystem final : public Subsystem {
   // The pointer as the queue has left it: the next frame starts from here.
   Vec2 lastPosition_;
   bool lastHeld_ = false;
+  // The stick as the queue has left it, to drop moves that change nothing.
+  float lastStickX_ = 0.0f;
   EventSystem events_;
 };

@@ -26,10 +26,43 @@ struct Window::Impl {
   // The finger that drives the pointer while it is down.
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  // The game controller that steers: the first one plugged in; when it goes,
+  // the next one still plugged in.
+  bool controllers = false;  // the controller subsystem is up
+  SDL_GameController* pad = nullptr;
+  SDL_JoystickID padId = -1;
+  bool southDown = false;  // its south button holds Return down
 
   ~Impl() {
+    ClosePad(nullptr);
+    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void OpenPad(int deviceIndex) {
+    if (pad != nullptr || !SDL_IsGameController(deviceIndex)) return;
+    pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+      Log::Warning(std::string("game controller: cannot open it (") + SDL_GetError() + ")");
+      return;
+    }
+    padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    const char* name = SDL_GameControllerName(pad);
+    Log::Info(std::string("game controller: ") + (name != nullptr ? name : "unnamed") + " steers");
+  }
+
+  // Lets go of the controller: the stick centres and its button comes up.
+  void ClosePad(InputSystem* input) {
+    if (pad == nullptr) return;
+    if (input != nullptr) {
+      input->StickMoved(0.0f);
+      if (southDown) input->KeyUp(Key::Return);
+    }
+    southDown = false;
+    SDL_GameControllerClose(pad);
+    pad = nullptr;
+    padId = -1;
   }
 
   // Opens the window and its context with `samples` per pixel (0: none).
@@ -191,6 +224,11 @@ std::unique_ptr<Window> Window::Create(const Settings& settings, std::string* er
     note = "off (the display gave no " + std::to_string(asked) + "x framebuffer)";
   Log::Info("multisampling: " + note);
 
+  // A controller is a choice, not a need: without one the game plays by keys and pointer.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");  // A is the south button on every layout
+  impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!impl->controllers) Log::Info(std::string("game controller: not available (") + SDL_GetError() + ")");
+
   SDL_StartTextInput();
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   w->rendererName_ = GlCheck::RendererName();
@@ -270,6 +308,36 @@ bool Window::PollEvents(InputSystem* input) {
         break;
       case SDL_TEXTINPUT:
         if (input != nullptr) input->TextTyped(e.text.text);
+        break;
+      // Controllers plugged in before the start arrive here too.
+      case SDL_CONTROLLERDEVICEADDED:
+        impl_->OpenPad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (e.cdevice.which == impl_->padId) {
+          impl_->ClosePad(input);
+          for (int i = 0; i < SDL_NumJoysticks() && impl_->pad == nullptr; ++i) impl_->OpenPad(i);
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        // The stick's x from -32768 to 32767; the input takes the edges as full.
+        if (input != nullptr && e.caxis.which == impl_->padId && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+          input->StickMoved(static_cast<float>(e.caxis.value) / 32767.0f);
+        break;
+      // The south button (A, cross) does what Return does: it presses the shown panel's main button.
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (input != nullptr && e.cbutton.which == impl_->padId && e.cbutton.button == SDL_CONTROLLER_BUTTON_A &&
+            !impl_->southDown) {
+          impl_->southDown = true;
+          input->KeyDown(Key::Return);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONUP:
+        if (input != nullptr && e.cbutton.which == impl_->padId && e.cbutton.button == SDL_CONTROLLER_BUTTON_A &&
+            impl_->southDown) {
+          impl_->southDown = false;
+          input->KeyUp(Key::Return);
+        }
         break;
       default:
         break;
