@@ -24,6 +24,7 @@ struct Heard {
   Key key;
   float x, y;
   std::string text;
+  float stickX;
   bool operator==(const Heard&) const = default;
 };
 
@@ -31,7 +32,7 @@ class ListRecorder : public InputSystem::Recorder {
  public:
   std::vector<Heard> heard;
   void Taken(uint64_t frame, const InputSystem::Entry& e) override {
-    heard.push_back({frame, e.kind, e.key, e.position.x, e.position.y, std::string(e.text)});
+    heard.push_back({frame, e.kind, e.key, e.position.x, e.position.y, std::string(e.text), e.stickX});
   }
 };
 
@@ -75,12 +76,14 @@ TEST(InputReplay, EverythingRecordedComesBackInItsFrame) {
         case 1:
           input.KeyDown(Key::F12);
           input.KeyDown(Key::Digit0);
+          input.StickMoved(-1.0f / 3.0f);
           Screen::SetSize(500, 300);
           break;
         case 3:
           input.KeyUp(Key::F12);
           input.PointerUp({299.99f, 0.0f});
           input.ReleasePointer();
+          input.StickMoved(1.0f);
           Screen::SetDpi(192.0f);
           break;
         default:
@@ -126,14 +129,16 @@ TEST(InputReplay, EverythingRecordedComesBackInItsFrame) {
 
   using K = InputSystem::Kind;
   const std::vector<Heard> expected = {
-      {1, K::Move, Key::None, 0.1f, 1.0f / 3.0f, ""},
-      {1, K::Down, Key::None, 123.456f, -7.0e-5f, ""},
-      {1, K::Text, Key::None, 0, 0, "q\"b\\s\n\x01 \xC3\xA9"},
-      {2, K::KeyDown, Key::F12, 0, 0, ""},
-      {2, K::KeyDown, Key::Digit0, 0, 0, ""},
-      {4, K::KeyUp, Key::F12, 0, 0, ""},
-      {4, K::Up, Key::None, 299.99f, 0.0f, ""},
-      {4, K::Release, Key::None, 0, 0, ""},
+      {1, K::Move, Key::None, 0.1f, 1.0f / 3.0f, "", 0},
+      {1, K::Down, Key::None, 123.456f, -7.0e-5f, "", 0},
+      {1, K::Text, Key::None, 0, 0, "q\"b\\s\n\x01 \xC3\xA9", 0},
+      {2, K::KeyDown, Key::F12, 0, 0, "", 0},
+      {2, K::KeyDown, Key::Digit0, 0, 0, "", 0},
+      {2, K::Stick, Key::None, 0, 0, "", -1.0f / 3.0f},
+      {4, K::KeyUp, Key::F12, 0, 0, "", 0},
+      {4, K::Up, Key::None, 299.99f, 0.0f, "", 0},
+      {4, K::Release, Key::None, 0, 0, "", 0},
+      {4, K::Stick, Key::None, 0, 0, "", 1.0f},
   };
   EXPECT_EQ(replayed.heard, expected) << text;
 }

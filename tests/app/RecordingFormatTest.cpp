@@ -33,6 +33,7 @@ TEST(RecordingFormat, EveryKeyAndEventHasANameThatReadsBack) {
   EXPECT_EQ(RecordingFormat::KeyNamed("None"), Key::None) << "not a key to feed";
   EXPECT_EQ(RecordingFormat::KeyNamed("escape"), Key::None) << "names are exact";
   for (auto kind : {InputSystem::Kind::Move, InputSystem::Kind::Down, InputSystem::Kind::Up, InputSystem::Kind::Release,
-                    InputSystem::Kind::KeyDown, InputSystem::Kind::KeyUp, InputSystem::Kind::Text})
+                    InputSystem::Kind::KeyDown, InputSystem::Kind::KeyUp, InputSystem::Kind::Text,
+                    InputSystem::Kind::Stick})
     EXPECT_EQ(RecordingFormat::KindNamed(RecordingFormat::KindName(kind)), kind) << RecordingFormat::KindName(kind);
 }

@@ -509,3 +509,48 @@ TEST_F(GameScenes, EscapePausesARunAndOpensTheSettingsInTheGarage) {
   EXPECT_FALSE(engine->Find("Pause", true)->activeSelf());
   EXPECT_FALSE(shown(PanelType::settings));
 }
+
+// Return (a controller's south button comes as Return) presses the main button
+// of the panel in front: START in the garage, RESUME over a paused run, NEXT on
+// the won panel; nothing while the settings cover the garage or the fade runs.
+TEST_F(GameScenes, ReturnPressesTheMainButtonOfThePanelInFront) {
+  BootIntoGarage(0, {0, 3});
+  auto press = [&](Key key) {
+    input->KeyDown(key);
+    Frames(1);
+    input->KeyUp(key);
+    Frames(1);
+  };
+  Entity* pause = engine->Find("Pause", true);
+  ASSERT_NE(pause, nullptr);
+
+  press(Key::Escape);  // the settings over the garage
+  press(Key::Return);
+  EXPECT_FALSE(SA::IsGame()) << "START is hidden behind the settings";
+  press(Key::Escape);
+  FadeScript::StartFade(false, nullptr);
+  press(Key::Return);
+  EXPECT_FALSE(SA::IsGame()) << "the fade takes the press";
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
+  press(Key::Return);
+  ASSERT_TRUE(SA::IsGame()) << "START";
+
+  Frames(30);
+  press(Key::Escape);
+  ASSERT_TRUE(pause->activeSelf());
+  press(Key::Return);
+  EXPECT_FALSE(pause->activeSelf()) << "RESUME";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+  press(Key::Return);
+  EXPECT_TRUE(SA::IsGame()) << "the run's panel has no main button";
+  EXPECT_FALSE(pause->activeSelf());
+
+  GameManager::instance->Win();
+  Frames(20);
+  GameManager* before = GameManager::instance.get();
+  press(Key::Return);
+  ASSERT_TRUE(StepUntil([&] { return GameManager::instance.exists() && GameManager::instance.get() != before; }, 3.0f))
+      << "NEXT";
+  Frames(2);
+  EXPECT_EQ(engine->Find("Level")->Get<TextLabel>()->text(), "LEVEL 2");
+}

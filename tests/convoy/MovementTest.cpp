@@ -146,6 +146,44 @@ TEST_F(Steering, HeldSteeringKeysMoveTheAnchorWithinItsLimits) {
   }
 }
 
+// A controller's left stick steers through the same input path, in proportion
+// to its lean, added to the keys and never faster than a key alone.
+TEST_F(Steering, TheStickSteersWithTheKeysWithinTheKeySpeed) {
+  InputSystem& input = InputSystem::Install(engine);
+  struct Case {
+    const char* what;
+    float stick;
+    std::vector<Key> held;
+    float expectedX;  // from 0, after 0.2 s (ten fixed steps) at up to 5 units a second
+  };
+  const Case cases[] = {
+      {"full left", -1.0f, {}, -1.0f},
+      {"full right", 1.0f, {}, 1.0f},
+      {"half way past the dead zone", 0.6f, {}, 0.5f},
+      {"inside the dead zone", -0.15f, {}, 0.0f},
+      {"full right and the right key", 1.0f, {Key::Right}, 1.0f},
+      {"half right and the right key", 0.6f, {Key::D}, 1.0f},
+      {"half right against the left key", 0.6f, {Key::Left}, -0.5f},
+      {"full left and the left key", -1.0f, {Key::A}, -1.0f},
+  };
+  mover.currentLimit = {-2, 2};
+  mover.keySteerSpeed = 5.0f;
+  mover.Run(true);
+  mover.LeftRight(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    anchor.node().SetPosition({0, 0, 0});
+    input.StickMoved(c.stick);
+    for (Key k : c.held) input.KeyDown(k);
+    engine.Step(0.0f);  // the input is sampled after the frame's fixed steps
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    for (Key k : c.held) input.KeyUp(k);
+    input.StickMoved(0.0f);
+    engine.Step(0.0f);
+    EXPECT_NEAR(anchor.node().position().x, c.expectedX, 1e-4f);
+  }
+}
+
 TEST_F(Steering, NothingMovesUntilRun) {
   mover._forwardSpeed = 10.0f;
   mover.LeftRight(true);

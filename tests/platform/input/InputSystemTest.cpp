@@ -16,13 +16,14 @@ struct Heard {
   Key key;
   Vec2 position;
   std::string text;
+  float stickX;
 };
 
 class ListRecorder : public InputSystem::Recorder {
  public:
   std::vector<Heard> heard;
   void Taken(uint64_t frame, const InputSystem::Entry& e) override {
-    heard.push_back({frame, e.kind, e.key, e.position, std::string(e.text)});
+    heard.push_back({frame, e.kind, e.key, e.position, std::string(e.text), e.stickX});
   }
 };
 
@@ -37,12 +38,16 @@ const std::vector<Feeding> kFrames = {
       in.TextTyped("");  // nothing typed
       in.TextTyped("h\xC3\xA9");
       in.KeyDown(Key::A);
+      in.StickMoved(0.1f);  // inside the dead zone, as the stick rests: not queued
+      in.StickMoved(-0.75f);
     },
     [](InputSystem& in) {
       in.PointerUp({30, 40});
       in.KeyUp(Key::A);
       in.ReleasePointer();
       in.KeyDown(Key::Backspace);
+      in.StickMoved(-1.0f);
+      in.StickMoved(-2.0f);  // still full left: not queued
     },
 };
 
@@ -71,10 +76,11 @@ TEST(InputSystemRecorder, HearsEveryQueuedEventOnceInFeedingOrderWithTheFrameTha
 
   using K = InputSystem::Kind;
   const std::vector<Heard> expected = {
-      {2, K::Move, Key::None, {10, 20}, ""}, {2, K::Down, Key::None, {11, 21}, ""},
-      {2, K::Text, Key::None, {}, "h\xC3\xA9"}, {2, K::KeyDown, Key::A, {}, ""},
-      {3, K::Up, Key::None, {30, 40}, ""},   {3, K::KeyUp, Key::A, {}, ""},
-      {3, K::Release, Key::None, {}, ""},    {3, K::KeyDown, Key::Backspace, {}, ""},
+      {2, K::Move, Key::None, {10, 20}, "", 0},   {2, K::Down, Key::None, {11, 21}, "", 0},
+      {2, K::Text, Key::None, {}, "h\xC3\xA9", 0},  {2, K::KeyDown, Key::A, {}, "", 0},
+      {2, K::Stick, Key::None, {}, "", -0.75f},  {3, K::Up, Key::None, {30, 40}, "", 0},
+      {3, K::KeyUp, Key::A, {}, "", 0},           {3, K::Release, Key::None, {}, "", 0},
+      {3, K::KeyDown, Key::Backspace, {}, "", 0}, {3, K::Stick, Key::None, {}, "", -1.0f},
   };
   ASSERT_EQ(recorder.heard.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -86,6 +92,7 @@ TEST(InputSystemRecorder, HearsEveryQueuedEventOnceInFeedingOrderWithTheFrameTha
     EXPECT_EQ(h.position.x, e.position.x) << i;
     EXPECT_EQ(h.position.y, e.position.y) << i;
     EXPECT_EQ(h.text, e.text) << i;
+    EXPECT_EQ(h.stickX, e.stickX) << i;
   }
 }
 
@@ -105,7 +112,7 @@ TEST(InputSystemRecorder, FeedingTheHeardEntriesBackGivesTheSameFrames) {
   for (size_t f = 0; f < replayed.size(); ++f)
     replayed[f] = [&recorder, f](InputSystem& in) {
       for (const Heard& h : recorder.heard)
-        if (h.frame == f + 1) in.Feed({h.kind, h.key, h.position, h.text});
+        if (h.frame == f + 1) in.Feed({h.kind, h.key, h.position, h.text, h.stickX});
     };
   Engine engine;
   InputSystem& input = InputSystem::Install(engine);
@@ -123,7 +130,9 @@ TEST(InputSystemRecorder, FeedingTheHeardEntriesBackGivesTheSameFrames) {
     EXPECT_EQ(a.keysHeld, o.keysHeld) << f;
     EXPECT_EQ(a.keysUp, o.keysUp) << f;
     EXPECT_EQ(a.text, o.text) << f;
+    EXPECT_EQ(a.stickX, o.stickX) << f;
   }
   // The frames differ from each other, so a Feed that lost any kind would show.
-  EXPECT_TRUE(original[0].down && original[1].up && original[1].keysUp.any() && original[0].text == "h\xC3\xA9");
+  EXPECT_TRUE(original[0].down && original[1].up && original[1].keysUp.any() && original[0].text == "h\xC3\xA9" &&
+              original[0].stickX == -0.6875f);
 }

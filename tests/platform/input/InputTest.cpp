@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,6 +116,44 @@ TEST(Input, KeysAndTypedTextLastOneFrameAndKeepTheirOrder) {
   EXPECT_FALSE(Input::GetKeyUp(Key::Digit1));
 }
 
+// The stick holds its steering from frame to frame until it is fed again; the
+// dead zone rests at 0 and the travel past it is stretched back to 0..1.
+TEST(Input, TheStickSteersPastItsDeadZoneAndHoldsUntilFedAgain) {
+  Engine engine;
+  InputSystem& input = InputSystem::Install(engine);
+  struct Case {
+    const char* what;
+    std::vector<float> fed;  // in one frame, in this order
+    float steering;
+  };
+  const Case cases[] = {
+      {"full left", {-1.0f}, -1.0f},
+      {"held: nothing fed", {}, -1.0f},
+      {"full right", {1.0f}, 1.0f},
+      {"inside the dead zone", {0.15f}, 0.0f},
+      {"half way past the dead zone", {0.6f}, 0.5f},
+      {"on the dead zone's edge", {-0.2f}, 0.0f},
+      {"beyond the stop", {-3.0f}, -1.0f},
+      {"the last of a frame's moves", {1.0f, 0.0f, -0.6f}, -0.5f},
+      {"not a number rests", {std::nanf("")}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (float x : c.fed) input.StickMoved(x);
+    engine.Step(0.02f);
+    EXPECT_FLOAT_EQ(Input::stickX(), c.steering);
+  }
+  // Losing the focus lets go of the stick; the same lean fed afterwards steers again.
+  input.StickMoved(0.6f);
+  engine.Step(0.02f);
+  input.ReleasePointer();
+  engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(Input::stickX(), 0.0f);
+  input.StickMoved(0.6f);
+  engine.Step(0.02f);
+  EXPECT_FLOAT_EQ(Input::stickX(), 0.5f);
+}
+
 TEST(Input, WithoutAnInputSystemNothingIsPressed) {
   Engine engine;
   engine.Step(0.02f);
@@ -124,4 +163,5 @@ TEST(Input, WithoutAnInputSystemNothingIsPressed) {
   EXPECT_FALSE(Input::GetKeyDown(Key::Space));
   EXPECT_EQ(Input::pointerPosition(), Vec2::zero());
   EXPECT_TRUE(Input::inputString().empty());
+  EXPECT_EQ(Input::stickX(), 0.0f);
 }
