@@ -83,6 +83,28 @@ class Steering : public ::testing::Test {
   DeltaScript& delta = engine.CreateEntity("Delta").Add<DeltaScript>();
   Entity& anchor = engine.CreateEntity("Anchor");
   MovementController& mover = anchor.Add<MovementController>();
+
+  // Steering by the input path: limits of ±2 and 5 units a second at full lean.
+  void SteerByInput() {
+    mover.currentLimit = {-2, 2};
+    mover.keySteerSpeed = 5.0f;
+    mover.Run(true);
+    mover.LeftRight(true);
+  }
+  // The anchor's x after the keys are held and the stick leans for 0.2 s (ten
+  // fixed steps) from startX; then both are let go.
+  float SteerFor(float startX, const std::vector<Key>& held, float stick) {
+    InputSystem& input = InputSystem::Install(engine);
+    anchor.node().SetPosition({startX, 0, 0});
+    input.StickMoved(stick);
+    for (Key k : held) input.KeyDown(k);
+    engine.Step(0.0f);  // the input is sampled after the frame's fixed steps
+    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
+    for (Key k : held) input.KeyUp(k);
+    input.StickMoved(0.0f);
+    engine.Step(0.0f);
+    return anchor.node().position().x;
+  }
 };
 
 TEST_F(Steering, TheAnchorFollowsTheDeltaWithinItsLimitsAndDrivesOn) {
@@ -115,7 +137,6 @@ TEST_F(Steering, TheAnchorFollowsTheDeltaWithinItsLimitsAndDrivesOn) {
 // Arrows and A/D steer through the same input path as the pointer: held keys move
 // the anchor at keySteerSpeed, within the limits, both at once cancel out.
 TEST_F(Steering, HeldSteeringKeysMoveTheAnchorWithinItsLimits) {
-  InputSystem& input = InputSystem::Install(engine);
   struct Case {
     const char* what;
     std::vector<Key> held;
@@ -130,26 +151,16 @@ TEST_F(Steering, HeldSteeringKeysMoveTheAnchorWithinItsLimits) {
       {"left and right at once", {Key::Left, Key::Right}, 0.5f, 0.5f},
       {"no key", {}, 0.5f, 0.5f},
   };
-  mover.currentLimit = {-2, 2};
-  mover.keySteerSpeed = 5.0f;
-  mover.Run(true);
-  mover.LeftRight(true);
+  SteerByInput();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    anchor.node().SetPosition({c.startX, 0, 0});
-    for (Key k : c.held) input.KeyDown(k);
-    engine.Step(0.0f);  // the keys are sampled after the frame's fixed steps
-    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
-    for (Key k : c.held) input.KeyUp(k);
-    engine.Step(0.0f);
-    EXPECT_NEAR(anchor.node().position().x, c.expectedX, 1e-4f);
+    EXPECT_NEAR(SteerFor(c.startX, c.held, 0.0f), c.expectedX, 1e-4f);
   }
 }
 
 // A controller's left stick steers through the same input path, in proportion
 // to its lean, added to the keys and never faster than a key alone.
 TEST_F(Steering, TheStickSteersWithTheKeysWithinTheKeySpeed) {
-  InputSystem& input = InputSystem::Install(engine);
   struct Case {
     const char* what;
     float stick;
@@ -166,21 +177,10 @@ TEST_F(Steering, TheStickSteersWithTheKeysWithinTheKeySpeed) {
       {"half right against the left key", 0.6f, {Key::Left}, -0.5f},
       {"full left and the left key", -1.0f, {Key::A}, -1.0f},
   };
-  mover.currentLimit = {-2, 2};
-  mover.keySteerSpeed = 5.0f;
-  mover.Run(true);
-  mover.LeftRight(true);
+  SteerByInput();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    anchor.node().SetPosition({0, 0, 0});
-    input.StickMoved(c.stick);
-    for (Key k : c.held) input.KeyDown(k);
-    engine.Step(0.0f);  // the input is sampled after the frame's fixed steps
-    for (int i = 0; i < 10; ++i) engine.Step(0.02f);
-    for (Key k : c.held) input.KeyUp(k);
-    input.StickMoved(0.0f);
-    engine.Step(0.0f);
-    EXPECT_NEAR(anchor.node().position().x, c.expectedX, 1e-4f);
+    EXPECT_NEAR(SteerFor(0.0f, c.held, c.stick), c.expectedX, 1e-4f);
   }
 }
 
