@@ -55,6 +55,20 @@ class MergeManager : public Behaviour {
   void AddObject(const Template* recipe, const std::vector<GridCell*>* onCells);
   // The first two free cells that follow each other in one column, or an empty list.
   std::vector<GridCell*> GetFirstEmptyCells(Vec2 footprint) const;
+  // Whether a purchase would find a free pair now.
+  bool HasFreePair() const { return !GetFirstEmptyCells(cellSize).empty(); }
+  // A token settled, or a drop merged two: the add button follows whether a
+  // pair is still free (a full grid shows it gray).
+  void TokensMoved();
+  // A token released over another one stayed where it was: a short text over
+  // the target says why. Nothing when the two cars could merge (a gap in the
+  // data, which the merge logs).
+  void TellRefusedDrop(const CellObject& dragged, const CellObject& target);
+  // Why the cars on two tokens do not merge, or none when they do.
+  static const char* RefusalOf(const CellObject& dragged, const CellObject& target);
+
+  static constexpr const char* kMaxLevelText = "MAX LEVEL";
+  static constexpr const char* kNotTheSameCarText = "NOT THE SAME CAR";
   // The tokens among this node's active descendants, in hierarchy order.
   std::vector<CellObject*> getActiveCells() const;
   // The distinct cells under the token's footprint, in ray order.
