@@ -12,10 +12,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
-#include "presentation/DamageIndicator.h"
+#include "platform/ui/TextLabel.h"
 
 namespace {
 const char* const kLayoutName = "Grid Layout";
@@ -25,6 +26,10 @@ void MergeManager::Awake() { scr.Set(*this); }
 
 void MergeManager::Update() {
   if (Input::GetKeyDown(Key::Space) && !StandardAssets::DisableOnRelease::IsReleaseBuild()) AddObject();
+  if (messageLeft_ > 0.0f) {
+    messageLeft_ -= Time::deltaTime();
+    if (messageLeft_ <= 0.0f && dropMessage != nullptr) dropMessage->entity().SetActive(false);
+  }
 }
 
 void MergeManager::PrepareGrid(Vec2 gridSize) {
@@ -95,10 +100,10 @@ const char* MergeManager::RefusalOf(const CellObject& dragged, const CellObject&
 
 void MergeManager::TellRefusedDrop(const CellObject& dragged, const CellObject& target) {
   const char* why = RefusalOf(dragged, target);
-  DamageIndicator* texts = DamageIndicator::scr.get();
-  if (why == nullptr || texts == nullptr) return;
-  using Color = DamageIndicator::ColorType;
-  texts->Show(target.node().position(), why, why == kMaxLevelText ? Color::Yellow : Color::Red);
+  if (why == nullptr || dropMessage == nullptr) return;
+  dropMessage->SetText(why);
+  dropMessage->entity().SetActive(true);
+  messageLeft_ = kMessageSeconds;
 }
 
 bool MergeManager::PlaceToken(const Template& recipe, const std::vector<GridCell*>& onCells) {

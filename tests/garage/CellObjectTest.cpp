@@ -4,10 +4,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/KeyCurve.h"
 #include "platform/ui/TextLabel.h"
-#include "presentation/DamageIndicator.h"
-#include "presentation/DamageTextScript.h"
 #include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
@@ -157,57 +154,44 @@ TEST_F(TokenDrag, ReleasedOverAnotherTokenItGoesBackAndMergesOnlyEqualMergeableC
   }
 }
 
-// A drop that the merge refuses says why, over the target, for about a second;
-// a merge or a move says nothing.
-TEST_F(TokenDrag, ARefusedDropSaysWhyOverTheTarget) {
-  const Template text{"Message", [](Entity& root) {
-                        root.Add<DamageTextScript>();
-                        root.engine().CreateEntity("Label", &root.node()).Add<TextLabel>();
-                      }};
-  DamageIndicator& texts = engine->CreateEntity("Texts").Add<DamageIndicator>();
-  texts.count = 4;
-  texts.prefText = &text;
-  texts.moveCurve = KeyCurve::Linear(0, 0, 1, 1);
-  texts.scaleCurve = KeyCurve::Linear(0, 1, 1, 1);
-  texts.colors = {{"Red", DamageIndicator::ColorType::Red, Rgba(1, 0, 0, 1)},
-                  {"Yellow", DamageIndicator::ColorType::Yellow, Rgba(1, 1, 0, 1)}};
+// A drop that the merge refuses says why near the grid for about a second; a
+// merge or a move says nothing.
+TEST_F(TokenDrag, ARefusedDropSaysWhyForAboutASecond) {
+  TextLabel& message = engine->CreateEntity("Drop Message").Add<TextLabel>();
+  message.entity().SetActive(false);
+  grid->dropMessage = &message;
   struct Case {
     const char* what;
     CarTypes dragged, target;
-    float dx;  // the target stands one column over; 2 passes it for a free column
+    float dx;          // the target stands one column over; 2 passes it for a free column
     const char* says;  // nullptr: nothing
-    Rgba color;
   };
   const Case cases[] = {
-      {"different types", CarTypes::MachineGun, CarTypes::Rocket, 1.0f, "NOT THE SAME CAR", Rgba(1, 0, 0, 1)},
-      {"the last car of the chain", CarTypes::Plasma, CarTypes::Plasma, 1.0f, "MAX LEVEL", Rgba(1, 1, 0, 1)},
-      {"the last car onto another type", CarTypes::Plasma, CarTypes::Rocket, 1.0f, "NOT THE SAME CAR", Rgba(1, 0, 0, 1)},
-      {"a merge", CarTypes::Rocket, CarTypes::Rocket, 1.0f, nullptr, {}},
-      {"a move onto free cells", CarTypes::Plasma, CarTypes::Plasma, 2.0f, nullptr, {}},
+      {"different types", CarTypes::MachineGun, CarTypes::Rocket, 1.0f, "NOT THE SAME CAR"},
+      {"the last car of the chain", CarTypes::Plasma, CarTypes::Plasma, 1.0f, "MAX LEVEL"},
+      {"the last car onto another type", CarTypes::Plasma, CarTypes::Rocket, 1.0f, "NOT THE SAME CAR"},
+      {"a merge", CarTypes::Rocket, CarTypes::Rocket, 1.0f, nullptr},
+      {"a move onto free cells", CarTypes::Plasma, CarTypes::Plasma, 2.0f, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     grid->PrepareGrid({5, 4});
     CellObject& dragged = PlaceOn(c.dragged, 0);
-    CellObject& target = PlaceOn(c.target, 4);
-    Frames(30);  // anything the last case showed has gone
-    const Vec3 over = target.node().position();
+    PlaceOn(c.target, 4);
+    Frames(1);
+    message.SetText("");
     Drag(dragged, c.dx, 0.0f);
-
-    const DamageTextScript* shown = nullptr;
-    for (const DamageTextScript* t : texts.damageTexts)
-      if (t->showing()) shown = t;
     if (c.says == nullptr) {
-      EXPECT_EQ(shown, nullptr);
+      EXPECT_FALSE(message.entity().activeSelf());
+      EXPECT_EQ(message.text(), "");
       continue;
     }
-    ASSERT_NE(shown, nullptr);
-    const TextLabel& label = *shown->entity().FindChild("Label")->Get<TextLabel>();
-    EXPECT_EQ(label.text(), c.says);
-    EXPECT_EQ(label.color, c.color);
-    ExpectVec(shown->node().position(), over);
-    Frames(70);
-    EXPECT_FALSE(shown->showing()) << "gone after about a second";
+    EXPECT_TRUE(message.entity().activeSelf());
+    EXPECT_EQ(message.text(), c.says);
+    Frames(50);
+    EXPECT_TRUE(message.entity().activeSelf()) << "still there after most of a second";
+    Frames(15);
+    EXPECT_FALSE(message.entity().activeSelf()) << "gone after a second";
   }
 }
 
