@@ -19,6 +19,7 @@
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/PauseScript.h"
 #include "gameflow/UIManager.h"
+#include "garage/MergeManager.h"
 #include "garage/MoneyManager.h"
 #include "garage/UIMoveManager.h"
 #include "garage/UIMover.h"
@@ -85,6 +86,7 @@ struct GarageButtons {
   Entity* startGroup = nullptr;
   Entity* start = nullptr;
   Entity* startGray = nullptr;
+  TextLabel* dropMessage = nullptr;
 };
 
 // A button with a caption above and, for the add-car button, its price with a
@@ -123,6 +125,9 @@ GarageButtons BuildGarageButtons(UiBuilder& ui, Entity& menu, const Look& look) 
                                 nullptr, start);
   out.startGray->SetActive(false);
   for (Entity* button : {out.start, out.startGray}) button->Get<ButtonClick>()->primary = true;  // Return starts
+  // Why a car dropped on another stayed where it was; the grid shows it for a moment.
+  out.dropMessage = &Label(ui, menu, "DropMessage", look("menu/DropMessage"));
+  out.dropMessage->entity().SetActive(false);
   return out;
 }
 
@@ -349,6 +354,7 @@ void BuildPanels(Scene& scene, const SceneData& data, const std::vector<Entity*>
   mover.count = look("coins/Flights").count;
 
   if (MoneyManager* money = FindIn<MoneyManager>(roots)) ConnectCoins(*money, p);
+  if (MergeManager* grid = FindIn<MergeManager>(roots)) grid->dropMessage = p.garage.dropMessage;
   if (UIManager* hud = FindIn<UIManager>(roots)) ConnectHud(ui, *hud, p, look);
 }
 

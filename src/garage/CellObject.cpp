@@ -77,10 +77,14 @@ void CellObject::Place() {
       dropCell_ = holder;
       GoBack();
       dropEvent.Invoke();
+      // Still shown: the merge did not take it.
+      if (entity().activeSelf()) grid->TellRefusedDrop(*this, *holder);
+      else grid->TokensMoved();
       return;
     }
   }
   _lastPosition = tr->localPosition();
   currentCells = belowCells;
   SetCells(this);
+  grid->TokensMoved();
 }

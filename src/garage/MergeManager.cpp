@@ -4,15 +4,19 @@
 #include <string>
 #include <system_error>
 
+#include "convoy/Car.h"
 #include "framework/DisableOnRelease.h"
 #include "garage/CellObject.h"
 #include "garage/GridCell.h"
+#include "garage/MoneyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/TextLabel.h"
 
 namespace {
 const char* const kLayoutName = "Grid Layout";
@@ -22,6 +26,10 @@ void MergeManager::Awake() { scr.Set(*this); }
 
 void MergeManager::Update() {
   if (Input::GetKeyDown(Key::Space) && !StandardAssets::DisableOnRelease::IsReleaseBuild()) AddObject();
+  if (messageLeft_ > 0.0f) {
+    messageLeft_ -= Time::deltaTime();
+    if (messageLeft_ <= 0.0f && dropMessage != nullptr) dropMessage->entity().SetActive(false);
+  }
 }
 
 void MergeManager::PrepareGrid(Vec2 gridSize) {
@@ -74,6 +82,28 @@ std::vector<GridCell*> MergeManager::GetFirstEmptyCells(Vec2 /*footprint*/) cons
     if (r >= 2) return {cells[k - 1], cells[k]};
   }
   return {};
+}
+
+void MergeManager::TokensMoved() {
+  if (MoneyManager* money = MoneyManager::scr.get()) money->addBtnSettings.ButtonGrayControl();
+}
+
+const char* MergeManager::RefusalOf(const CellObject& dragged, const CellObject& target) {
+  using Vantor::CarSystem::Car;
+  const Car* mine = dragged.Get<Car>();
+  const Car* theirs = target.Get<Car>();
+  if (mine == nullptr || theirs == nullptr) return nullptr;
+  if (mine->carType != theirs->carType) return kNotTheSameCarText;
+  if (mine->upgradeType == Vantor::CarSystem::CarManager::CarTypes::empty) return kMaxLevelText;
+  return nullptr;
+}
+
+void MergeManager::TellRefusedDrop(const CellObject& dragged, const CellObject& target) {
+  const char* why = RefusalOf(dragged, target);
+  if (why == nullptr || dropMessage == nullptr) return;
+  dropMessage->SetText(why);
+  dropMessage->entity().SetActive(true);
+  messageLeft_ = kMessageSeconds;
 }
 
 bool MergeManager::PlaceToken(const Template& recipe, const std::vector<GridCell*>& onCells) {

@@ -14,6 +14,7 @@
 
 class CellObject;
 class GridCell;
+class TextLabel;
 struct Template;
 
 // The garage's merge grid: builds the cells of the level, finds the first free
@@ -37,6 +38,7 @@ class MergeManager : public Behaviour {
   std::vector<CellObject*> objects;  // the tokens on the grid
   bool draggingObject = false;  // some token is being dragged
   bool isFull = false;          // the last purchase found no free pair
+  TextLabel* dropMessage = nullptr;  // why a drop was refused; hidden while idle
   LayerBits layerMask;          // must contain the cells' collider layer
   std::vector<Ray> rays;        // scratch: one per footprint cell of the last query
   RaycastHit hit;               // scratch: the last ray's hit
@@ -55,6 +57,21 @@ class MergeManager : public Behaviour {
   void AddObject(const Template* recipe, const std::vector<GridCell*>* onCells);
   // The first two free cells that follow each other in one column, or an empty list.
   std::vector<GridCell*> GetFirstEmptyCells(Vec2 footprint) const;
+  // Whether a purchase would find a free pair now.
+  bool HasFreePair() const { return !GetFirstEmptyCells(cellSize).empty(); }
+  // A token settled, or a drop merged two: the add button follows whether a
+  // pair is still free (a full grid shows it gray).
+  void TokensMoved();
+  // A token released over another one stayed where it was: the message near
+  // the grid says why for kMessageSeconds. Nothing when the two cars could
+  // merge (a gap in the data, which the merge logs).
+  void TellRefusedDrop(const CellObject& dragged, const CellObject& target);
+  // Why the cars on two tokens do not merge, or none when they do.
+  static const char* RefusalOf(const CellObject& dragged, const CellObject& target);
+
+  static constexpr const char* kMaxLevelText = "MAX LEVEL";
+  static constexpr float kMessageSeconds = 1.0f;
+  static constexpr const char* kNotTheSameCarText = "NOT THE SAME CAR";
   // The tokens among this node's active descendants, in hierarchy order.
   std::vector<CellObject*> getActiveCells() const;
   // The distinct cells under the token's footprint, in ray order.
@@ -71,10 +88,13 @@ class MergeManager : public Behaviour {
   void Awake() override;
   // In a development build the Space key adds a car free of charge; a release
   // build ignores it (see DisableOnRelease for what decides the build type).
+  // Hides the drop message once its time is up.
   void Update() override;
 
  private:
   void BuildRays(const CellObject& cellObject);
   // False (logged) when the template builds no token.
   bool PlaceToken(const Template& recipe, const std::vector<GridCell*>& onCells);
+
+  float messageLeft_ = 0.0f;  // seconds the drop message still shows
 };

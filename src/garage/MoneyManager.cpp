@@ -80,7 +80,9 @@ int32_t MoneyManager::AddButtonSettings::CalculatePrice() {
 
 void MoneyManager::AddButtonSettings::ButtonGrayControl() {
   const MoneyManager* money = MoneyManager::scr.get();
-  const bool gray = money == nullptr || money->gameMoney < price;
+  // Gray too when the grid has no free pair: a tap would buy nothing.
+  const MergeManager* grid = MergeManager::scr.get();
+  const bool gray = money == nullptr || money->gameMoney < price || (grid != nullptr && !grid->HasFreePair());
   if (gray) ShowOneOf(grayBtn, normalBtn);
   else ShowOneOf(normalBtn, grayBtn);
 }

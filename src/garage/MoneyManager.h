@@ -24,7 +24,8 @@ class MoneyManager : public Behaviour {
  public:
   static inline SceneSingleton<MoneyManager> scr;
 
-  // The add-car button: normal when the price can be paid, gray otherwise.
+  // The add-car button: normal when the price can be paid and a pair of cells
+  // is free, gray otherwise.
   struct AddButtonSettings {
     Entity* normalBtn = nullptr;
     Entity* grayBtn = nullptr;
@@ -36,7 +37,8 @@ class MoneyManager : public Behaviour {
     int32_t CalculatePrice();
     // A purchase (the add button's click).
     void CheckPrice();
-    // Shows the normal or the gray button for the coins held.
+    // Shows the normal or the gray button: gray when the coins held are below
+    // the price or the grid has no free pair left.
     void ButtonGrayControl();
   };
 

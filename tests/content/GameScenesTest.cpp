@@ -554,3 +554,71 @@ TEST_F(GameScenes, ReturnPressesTheMainButtonOfThePanelInFront) {
   Frames(2);
   EXPECT_EQ(engine->Find("Level")->Get<TextLabel>()->text(), "LEVEL 2");
 }
+
+// On the first level the tutorial hand points at the edge of the button it asks
+// for (its tip touches the button at the low point of its bob) and never covers
+// that button's caption or price, on short and tall screens alike.
+TEST_F(GameScenes, TheTutorialHandPointsAtItsButtonWithoutCoveringTheLabels) {
+  struct Case {
+    const char* what;
+    bool firstMergeMade;  // the grid holds the one car that the first merge makes
+    const char* button;
+  };
+  const Case cases[] = {
+      {"an empty grid: buy a car", false, "AddButton"},
+      {"the first merge made: start", true, "StartButton"},
+  };
+  auto rectOf = [&](Entity* e) -> const InterfaceRoot::DrawItem* {
+    if (e == nullptr) return nullptr;
+    for (InterfaceRoot* root : InterfaceRoot::roots())
+      for (const auto& item : root->items())
+        if (item.node == &e->node()) return &item;
+    return nullptr;
+  };
+  BootIntoGarage(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.firstMergeMade) {
+      ASSERT_TRUE(MergeManager::scr.exists() && Vantor::CarSystem::CarManager::scr.exists());
+      MergeManager::scr->AddObject(Vantor::CarSystem::CarManager::scr->cellObjectTemplates.at(1));
+      MoneyManager::scr->startBtnSettings.ButtonGrayControl();
+    }
+    for (auto screen : {kScreens[0], kScreens[2]}) {
+      SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+      Screen::SetSize(screen.width, screen.height);
+      Frames(1);
+      Entity* button = engine->Find(c.button);
+      ASSERT_NE(button, nullptr);
+      Entity* hand = engine->Find("Hand");
+      ASSERT_NE(hand, nullptr);
+      Entity* tip = hand->FindChild("Tip");
+      bool touched = false;
+      for (int frame = 0; frame < 80; ++frame) {  // longer than one bob
+        Frames(1);
+        const InterfaceRoot::DrawItem* handItem = rectOf(hand);
+        const InterfaceRoot::DrawItem* tipItem = rectOf(tip);
+        const InterfaceRoot::DrawItem* buttonItem = rectOf(button);
+        ASSERT_TRUE(handItem != nullptr && tipItem != nullptr && buttonItem != nullptr) << "all drawn";
+        for (const char* label : {"Caption", "Price"}) {
+          const InterfaceRoot::DrawItem* labelItem = rectOf(button->FindChild(label));
+          if (labelItem == nullptr) continue;
+          EXPECT_FALSE(Overlap(handItem->screenRect, labelItem->screenRect)) << label << " covered at frame " << frame;
+          EXPECT_FALSE(Overlap(tipItem->screenRect, labelItem->screenRect)) << label << " covered at frame " << frame;
+        }
+        touched = touched || Overlap(tipItem->screenRect, buttonItem->screenRect);
+      }
+      EXPECT_TRUE(touched) << "the tip reaches the button's edge";
+    }
+  }
+}
+
+// The coin counter's frame hides the road behind it, and the steering hint is
+// drawn at full strength.
+TEST_F(GameScenes, TheCoinFrameAndTheSteeringHintAreOpaque) {
+  BootIntoGarage(0);
+  ASSERT_NE(engine->Find("CoinsFrame"), nullptr);
+  EXPECT_EQ(engine->Find("CoinsFrame")->Get<UiImage>()->color.a, 1.0f);
+  Entity* hint = engine->Find("Hint", true);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->Get<TextLabel>()->color.a, 1.0f);
+}

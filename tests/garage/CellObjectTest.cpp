@@ -4,6 +4,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/TextLabel.h"
 #include "support/LogCapture.h"
 #include "support/VecExpect.h"
 
@@ -150,6 +151,47 @@ TEST_F(TokenDrag, ReleasedOverAnotherTokenItGoesBackAndMergesOnlyEqualMergeableC
       holders[4] = holders[5] = 1;
       EXPECT_EQ(Holders({&dragged, &target}), holders);
     }
+  }
+}
+
+// A drop that the merge refuses says why near the grid for about a second; a
+// merge or a move says nothing.
+TEST_F(TokenDrag, ARefusedDropSaysWhyForAboutASecond) {
+  TextLabel& message = engine->CreateEntity("Drop Message").Add<TextLabel>();
+  message.entity().SetActive(false);
+  grid->dropMessage = &message;
+  struct Case {
+    const char* what;
+    CarTypes dragged, target;
+    float dx;          // the target stands one column over; 2 passes it for a free column
+    const char* says;  // nullptr: nothing
+  };
+  const Case cases[] = {
+      {"different types", CarTypes::MachineGun, CarTypes::Rocket, 1.0f, "NOT THE SAME CAR"},
+      {"the last car of the chain", CarTypes::Plasma, CarTypes::Plasma, 1.0f, "MAX LEVEL"},
+      {"the last car onto another type", CarTypes::Plasma, CarTypes::Rocket, 1.0f, "NOT THE SAME CAR"},
+      {"a merge", CarTypes::Rocket, CarTypes::Rocket, 1.0f, nullptr},
+      {"a move onto free cells", CarTypes::Plasma, CarTypes::Plasma, 2.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->PrepareGrid({5, 4});
+    CellObject& dragged = PlaceOn(c.dragged, 0);
+    PlaceOn(c.target, 4);
+    Frames(1);
+    message.SetText("");
+    Drag(dragged, c.dx, 0.0f);
+    if (c.says == nullptr) {
+      EXPECT_FALSE(message.entity().activeSelf());
+      EXPECT_EQ(message.text(), "");
+      continue;
+    }
+    EXPECT_TRUE(message.entity().activeSelf());
+    EXPECT_EQ(message.text(), c.says);
+    Frames(50);
+    EXPECT_TRUE(message.entity().activeSelf()) << "still there after most of a second";
+    Frames(15);
+    EXPECT_FALSE(message.entity().activeSelf()) << "gone after a second";
   }
 }
 

@@ -168,6 +168,53 @@ TEST_F(Coins, PurchasesRaiseThePriceUntilTheGridIsFullWhichChargesNothingAndRefr
   EXPECT_EQ(Shown(money->gameMoneyText), "before");
 }
 
+// Plenty of coins, yet no pair of cells to put a car on: the add button is
+// gray, and it follows the grid as drags and merges free or fill the pairs.
+TEST_F(Coins, TheAddButtonIsGrayWhileTheGridHasNoFreePair) {
+  UseReferenceScreen();
+  BuyOnly(CarTypes::MachineGun);
+  SA::SaveData->coins = 1000;
+  Frames(1);
+  for (int i = 0; i < 9; ++i) money->SelectedAddButton();
+  ASSERT_EQ(grid->objects.size(), 9u);
+  EXPECT_TRUE(addNormal->activeSelf()) << "one pair is left";
+  money->SelectedAddButton();
+  ASSERT_EQ(grid->objects.size(), 10u);
+  const int32_t coins = money->gameMoney;
+  ASSERT_GE(coins, money->addBtnSettings.price);
+  EXPECT_TRUE(addGray->activeSelf()) << "the grid is full";
+  EXPECT_FALSE(addNormal->activeSelf());
+  money->SelectedAddButton();
+  EXPECT_EQ(money->gameMoney, coins) << "a tap on the gray button buys nothing";
+  Frames(1);  // the new tokens take their resting places
+
+  // The tokens stand column after column, rear first: cells 0-1 hold the first.
+  auto tokenOn = [&](int cell) { return grid->cells[static_cast<size_t>(cell)]->cellObject; };
+  struct Move {
+    const char* what;
+    int from;      // a cell of the dragged token
+    float dx, dz;  // its travel in cells
+    bool grayAfter;
+  };
+  const Move moves[] = {
+      {"a merge frees the rear pair of the first column", 0, 1.0f, 0.0f, false},
+      {"the front token moved back by one leaves two single cells", 2, 0.0f, -1.0f, true},
+      {"and moved forward again frees the pair", 1, 0.0f, 1.0f, false},
+  };
+  for (const Move& s : moves) {
+    SCOPED_TRACE(s.what);
+    CellObject* token = tokenOn(s.from);
+    ASSERT_NE(token, nullptr);
+    Begin(*token);
+    Step(*token, s.dx, s.dz);
+    End(*token);
+    EXPECT_EQ(addGray->activeSelf(), s.grayAfter);
+    EXPECT_EQ(addNormal->activeSelf(), !s.grayAfter);
+  }
+  EXPECT_EQ(grid->objects.size(), 9u);
+  EXPECT_EQ(money->gameMoney, coins);
+}
+
 TEST_F(Coins, APurchaseWhoseCarTemplateIsMissingOrBuildsNoTokenTakesNoCoins) {
   const Template noToken{"Broken Car", [](Entity& root) { root.Add<Car>(); }};
   struct Case {
