@@ -8,6 +8,7 @@
 #include "garage/CellObject.h"
 #include "garage/GridCell.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/input/Input.h"
@@ -127,7 +128,10 @@ void MergeManager::AddObject(const Template* recipe, const std::vector<GridCell*
     Log::Info("Cells null");
     return;
   }
-  if (recipe != nullptr) PlaceToken(*recipe, *onCells);
+  if (recipe == nullptr) return;
+  // Cars are placed on given cells only when two merged into this one.
+  PlaceToken(*recipe, *onCells);
+  Sound::Play(Sound::Effect::merge);
 }
 
 std::vector<CellObject*> MergeManager::getActiveCells() const {
