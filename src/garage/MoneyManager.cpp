@@ -155,6 +155,7 @@ void MoneyManager::TextUpdate() {
 
 void MoneyManager::OnReached() {
   TextUpdate();
+  Sound::Play(Sound::Effect::coin);
   if (popUp_ != nullptr) popUp_->Play();
 }
 

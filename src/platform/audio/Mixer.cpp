@@ -118,6 +118,7 @@ Mixer::Outcome Mixer::Play(Sound::Effect effect, double nowSeconds) {
   if (free == c.endsAt.begin() + limits.voices) return Outcome::voicesBusy;
   *free = nowSeconds + c.seconds;
   c.lastStart = nowSeconds;
+  ++c.starts;
   StartOnDevice(effect);
   return Outcome::played;
 }

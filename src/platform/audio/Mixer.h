@@ -63,6 +63,8 @@ class Mixer : public Subsystem {
   // True while the tune plays on the device (never without one).
   bool musicPlaying() const;
 
+  // How many times the effect has started since the mixer was made.
+  int starts(Sound::Effect effect) const { return effects_[Index(effect)].starts; }
   // The effect's voices still sounding at nowSeconds.
   int VoicesSounding(Sound::Effect effect, double nowSeconds) const;
   // The synthesised samples of an effect and of the tune.
@@ -75,6 +77,7 @@ class Mixer : public Subsystem {
     double seconds = 0.0;                            // the buffer's length
     std::array<double, kMaximumVoices> endsAt{};     // per voice; sounding while now < endsAt
     double lastStart = -1e9;
+    int starts = 0;
     int firstChannel = 0;                            // the device channels of its group
   };
   static size_t Index(Sound::Effect effect) { return static_cast<size_t>(effect); }

@@ -2,40 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/audio/Sound.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "support/AudioDriver.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 using Effect = Sound::Effect;
 using Outcome = Mixer::Outcome;
-
-// Chooses SDL's audio driver for one test ("dummy": a device that plays into
-// nothing; an unknown name: no device at all), so no test needs sound hardware.
-class AudioDriver {
- public:
-  explicit AudioDriver(const char* name) {
-    if (const char* old = std::getenv(kVariable)) old_ = old;
-    setenv(kVariable, name, 1);
-  }
-  ~AudioDriver() {
-    if (old_) setenv(kVariable, old_->c_str(), 1);
-    else unsetenv(kVariable);
-  }
-  AudioDriver(const AudioDriver&) = delete;
-  AudioDriver& operator=(const AudioDriver&) = delete;
-
- private:
-  static constexpr const char* kVariable = "SDL_AUDIODRIVER";
-  std::optional<std::string> old_;
-};
 
 Effect EffectAt(int i) { return static_cast<Effect>(i); }
 
