@@ -129,7 +129,7 @@ void MergeManager::AddObject(const Template* recipe, const std::vector<GridCell*
     return;
   }
   if (recipe == nullptr) return;
-  // Cars are placed on given cells only when two merged into this one.
+  // Given cells are those of two cars that merged into this one.
   PlaceToken(*recipe, *onCells);
   Sound::Play(Sound::Effect::merge);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/audio/EffectSynth.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,8 @@ namespace {
 
 // Channel 0 loops the tune; each effect's group follows, tagged with its index + 1.
 constexpr int kTuneChannel = 0;
+// The tune stays under the effects.
+constexpr float kTuneVolume = 0.35f;
 
 Mix_Chunk* Chunk(void* handle) { return static_cast<Mix_Chunk*>(handle); }
 
@@ -88,7 +91,7 @@ bool Mixer::Open() {
     if (chunks_[static_cast<size_t>(i)] != nullptr) Mix_VolumeChunk(Chunk(chunks_[static_cast<size_t>(i)]), Volume(limits.volume));
   }
   tuneChunk_ = Load(tune_);
-  if (tuneChunk_ != nullptr) Mix_VolumeChunk(Chunk(tuneChunk_), Volume(0.35f));
+  if (tuneChunk_ != nullptr) Mix_VolumeChunk(Chunk(tuneChunk_), Volume(kTuneVolume));
   if (musicOn_) StartTune();
   return true;
 }
