@@ -24,6 +24,7 @@
 #include "content/ResourceLoader.h"
 #include "framework/SA.h"
 #include "framework/SettingsData.h"
+#include "platform/audio/Mixer.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -281,6 +282,8 @@ int PlayWindow(const AppOptions& o, const char* version, const std::string& reso
     if (recorder = StartRecording(o, version, seed.value_or(0)); recorder == nullptr) return kExitData;
   EngineSetup::Install(engine, o.dataDirectory);
   RenderSystem::Install(engine);
+  // Only a window plays sound; without a device the mixer says so and stays silent.
+  engine.AddSubsystem(std::make_unique<Mixer>()).Open();
   const LevelLines levelLines(engine, stdout);
   const int64_t frames = WindowLoop::Run(engine, *window, o.frames, recorder.get());
   if (recorder == nullptr) return 0;

@@ -12,6 +12,7 @@
 #include "gameflow/UIManager.h"
 #include "garage/MoneyManager.h"
 #include "geometry/Utils.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -124,6 +125,7 @@ void Enemy::Dead() {
     stage = &director->stages[static_cast<size_t>(stageIndex)].enemies;
   if (stage != nullptr) std::erase(*stage, this);
   ParticleManager::Play(ParticleManager::ParticleType::CarExplosion, position);
+  Sound::Play(Sound::Effect::explosion);
   if (director == nullptr) return;
   // The next stage (or the boss, or the win) comes before the kill counter
   // counts this death.

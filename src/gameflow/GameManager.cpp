@@ -7,6 +7,7 @@
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/UIManager.h"
 #include "garage/MergeManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
 
@@ -42,6 +43,7 @@ void GameManager::Play() {
 void GameManager::Win() {
   SA::SaveData->levelLost = false;
   SA::EndGame(true, 0.0f, false, true);
+  Sound::Play(Sound::Effect::winJingle);
   onEnd.Raise();
   onWin.Raise();
 }
@@ -49,6 +51,7 @@ void GameManager::Win() {
 void GameManager::Lose() {
   SA::SaveData->levelLost = true;
   SA::EndGame(false, 0.0f, false, true);
+  Sound::Play(Sound::Effect::loseJingle);
   onEnd.Raise();
   onLose.Raise();
 }

@@ -10,6 +10,7 @@
 #include "garage/GridCell.h"
 #include "garage/MoneyManager.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
@@ -157,7 +158,10 @@ void MergeManager::AddObject(const Template* recipe, const std::vector<GridCell*
     Log::Info("Cells null");
     return;
   }
-  if (recipe != nullptr) PlaceToken(*recipe, *onCells);
+  if (recipe == nullptr) return;
+  // Given cells are those of two cars that merged into this one.
+  PlaceToken(*recipe, *onCells);
+  Sound::Play(Sound::Effect::merge);
 }
 
 std::vector<CellObject*> MergeManager::getActiveCells() const {

@@ -13,6 +13,7 @@
 #include "garage/UIMoveManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Entity.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/ui/InterfaceRoot.h"
@@ -109,6 +110,7 @@ void MoneyManager::AddButtonSettings::CheckPrice() {
     // which; nothing is charged or refreshed.
     if (!grid->AddObject()) return;
     money.LoseMoney(price);
+    Sound::Play(Sound::Effect::purchase);
     btnIndex = std::min(btnIndex, std::numeric_limits<int32_t>::max() - 1) + 1;
     CalculatePrice();
   }
@@ -155,6 +157,7 @@ void MoneyManager::TextUpdate() {
 
 void MoneyManager::OnReached() {
   TextUpdate();
+  Sound::Play(Sound::Effect::coin);
   if (popUp_ != nullptr) popUp_->Play();
 }
 

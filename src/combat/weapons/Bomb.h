@@ -30,6 +30,7 @@ class Bomb : public Weapon {
   // Remembers the throwable's resting pose.
   void Start() override;
   void Update() override;
+  Sound::Effect shotSound() const override { return Sound::Effect::bombShot; }
   // A bomb hidden mid-throw (its car destroyed) puts the throwable back; that
   // throw deals nothing.
   void OnDisable() override;

@@ -11,6 +11,7 @@ namespace Vantor::WeaponSystem {
 class FlameThrower : public Weapon {
  protected:
   void Update() override;
+  Sound::Effect shotSound() const override { return Sound::Effect::flameShot; }
 };
 
 }  // namespace Vantor::WeaponSystem

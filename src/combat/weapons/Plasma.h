@@ -31,6 +31,7 @@ class Plasma : public Weapon {
   // Takes the line renderer on its own entity.
   void Start() override;
   void Update() override;
+  Sound::Effect shotSound() const override { return Sound::Effect::plasmaShot; }
 
  private:
   void PlasmaRotation();

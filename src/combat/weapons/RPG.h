@@ -9,6 +9,7 @@ namespace Vantor::WeaponSystem {
 class RPG : public ProjectileWeapon {
  protected:
   void Update() override;
+  Sound::Effect shotSound() const override { return Sound::Effect::rocketShot; }
 };
 
 }  // namespace Vantor::WeaponSystem

@@ -78,6 +78,7 @@ void Weapon::AttackRoutine() {
     if (auto* damageable = DamageableOf(*target)) Attack(*damageable);
     _attackTimer = 0.0f;
     Vfx(0, true);
+    Sound::Play(shotSound());
     return;
   }
   _attackTimer = 0.0f;
@@ -97,6 +98,7 @@ bool Weapon::AttackCondition(bool dontNeedRoation) const {
 void Weapon::AttackFunction(bool directDamage) {
   _attackTimer = 0.0f;
   Vfx(0, true);
+  Sound::Play(shotSound());
   if (!directDamage || target == nullptr) return;
   if (auto* damageable = DamageableOf(*target)) Attack(*damageable);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/Sound.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/LayerBits.h"
 #include "platform/math/Quat.h"
@@ -82,6 +83,8 @@ class Weapon : public Behaviour {
   static bool WithinReadyAngle(const Quat& goal, const Quat& current);
   // The convoy may fire (false without a convoy in the scene).
   static bool ConvoyMayFire();
+  // The sound of one attack; each weapon family has its own.
+  virtual Sound::Effect shotSound() const { return Sound::Effect::machineGunShot; }
 
   bool _rotationIsReady = false;  // faced the target within 20 degrees at the last turn toward it
 
