@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/audio/EffectSynth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -58,7 +60,25 @@ Mixer::Mixer() : tune_(EffectSynth::Tune(kSampleRate)) {
   }
 }
 
-Mixer::~Mixer() { Close(); }
+namespace {
+EngineLocal<Mixer*> mixerOf;
+}  // namespace
+
+Mixer* Mixer::current() {
+  Engine* engine = Engine::Current();
+  return engine != nullptr ? mixerOf.in(*engine) : nullptr;
+}
+
+void Mixer::Attached(Engine& engine) {
+  engine_ = &engine;
+  mixerOf.in(engine) = this;
+}
+
+Mixer::~Mixer() {
+  Close();
+  // The engine drops its subsystems before its other state.
+  if (engine_ != nullptr && mixerOf.in(*engine_) == this) mixerOf.in(*engine_) = nullptr;
+}
 
 bool Mixer::Open() {
   if (device_) return true;

@@ -22,8 +22,10 @@
 // device: a mixer that was never opened, or whose device failed to open,
 // counts alike and plays silently. Only the window mode opens a device.
 //
-// Owned by the engine as a subsystem (Engine::FindSubsystem<Mixer>()); the
-// game reaches it through Sound::Play.
+// Owned by the engine as a subsystem; the game reaches it through Sound::Play,
+// which finds it through Mixer::current() without a search.
+class Engine;
+
 class Mixer : public Subsystem {
  public:
   static constexpr int kSampleRate = 22050;  // mono 16-bit
@@ -41,6 +43,9 @@ class Mixer : public Subsystem {
 
   Mixer();
   ~Mixer() override;
+  // The current engine's mixer (see Engine::Current), or nullptr.
+  static Mixer* current();
+  void Attached(Engine& engine) override;
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
@@ -71,6 +76,7 @@ class Mixer : public Subsystem {
   const std::vector<int16_t>& tune() const { return tune_; }
 
  private:
+  Engine* engine_ = nullptr;
   struct Channel {
     std::vector<int16_t> pcm;
     double seconds = 0.0;                            // the buffer's length

@@ -1,13 +1,10 @@
 #include "platform/audio/Sound.h"
 
 #include "platform/audio/Mixer.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 void Sound::Play(Effect effect) {
-  Engine* engine = Engine::Current();
-  if (engine == nullptr) return;
-  Mixer* mixer = engine->FindSubsystem<Mixer>();
+  Mixer* mixer = Mixer::current();
   // Without a device nothing would sound; the bookkeeping is not worth keeping.
   if (mixer == nullptr || !mixer->opened()) return;
   mixer->Play(effect, Time::unscaledTime());
