@@ -28,8 +28,6 @@ Preferences& Preferences::Of(Engine& engine) {
   return preferences;
 }
 
-Preferences& Preferences::current() { return Of(Engine::Get()); }
-
 void Preferences::Load(const std::string& dataDirectory) {
   path_ = dataDirectory.empty() ? std::string() : dataDirectory + "/" + PreferencesFile::kFileName;
   values_ = path_.empty() ? kDefaults : PreferencesFile::Read(path_);

@@ -29,8 +29,6 @@ class Preferences {
 
   // The engine's preferences.
   static Preferences& Of(Engine& engine);
-  // The current engine's (see Engine::Current).
-  static Preferences& current();
 
   bool on(Switch s) const { return values_[static_cast<std::size_t>(s)]; }
   const Values& values() const { return values_; }

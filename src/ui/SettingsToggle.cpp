@@ -21,6 +21,9 @@ StandardAssets::Preferences& SettingsToggle::Preferences() const {
 void SettingsToggle::Awake() {
   if (label == nullptr)
     if (Entity* child = entity().FindChild("Label")) label = child->Get<TextLabel>();
+  if (label == nullptr)
+    Log::Warning(entity().name() + ": SettingsToggle: expected a label (a TextLabel at its path, or on the child " +
+                 "\"Label\"); the switch works without showing its state");
   ButtonClick* button = Get<ButtonClick>();
   if (button == nullptr) {
     Log::Warning(entity().name() + ": SettingsToggle: expected a ButtonClick on the same entity; the " +

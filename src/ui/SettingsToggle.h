@@ -14,7 +14,8 @@ class TextLabel;
 //
 // The click comes from the ButtonClick on the same entity, so the button's
 // rules hold (nothing while a token is dragged; a single-click button flips
-// once). Without one it logs a line and only shows its state.
+// once). Without one it logs a line and only shows its state; without a label
+// it logs a line and works unseen.
 class SettingsToggle : public Behaviour {
  public:
   using Setting = StandardAssets::Preferences::Switch;

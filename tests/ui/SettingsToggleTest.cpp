@@ -207,12 +207,42 @@ TEST_F(SettingsToggles, ASwitchThatCannotBeWrittenHoldsForTheRunWithOneLine) {
   EXPECT_NE(log.lines()[0].text.find(PreferencesFile::kFileName), std::string::npos) << log.lines()[0].text;
 }
 
-TEST_F(SettingsToggles, WithoutAButtonClickItSaysSoAndOnlyShowsItsSwitch) {
-  LogCapture log;
-  Entity& bare = engine->CreateEntity("Bare");
-  bare.Add<SettingsToggle>().setting = Switch::haptics;
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].text.find("Bare: SettingsToggle: expected a ButtonClick"), std::string::npos);
+TEST_F(SettingsToggles, WithoutItsButtonOrItsLabelItSaysSoOnceAndDoesWhatItCan) {
+  struct Case {
+    const char* what;
+    bool button;
+    bool label;
+    const char* warning;
+    bool flipsOnClick;
+  };
+  const Case cases[] = {
+      {"no ButtonClick", false, true, "Bare: SettingsToggle: expected a ButtonClick", false},
+      {"no label", true, false, "Bare: SettingsToggle: expected a label", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Preferences::Of(*engine).Set(Switch::haptics, true);
+    Entity& bare = engine->CreateEntity("Bare");
+    bare.SetActive(false);
+    if (c.label) engine->CreateEntity("Label", &bare.node()).Add<TextLabel>();
+    if (c.button) bare.Add<ButtonClick>();
+    bare.Add<SettingsToggle>().setting = Switch::haptics;
+    LogCapture log;
+    bare.SetActive(true);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find(c.warning), std::string::npos) << log.lines()[0].text;
+    if (c.label) {
+      EXPECT_EQ(bare.FindChild("Label")->Get<TextLabel>()->text(), "VIBRATION: ON");
+    }
+    if (c.button) {
+      ButtonClick& button = *bare.Get<ButtonClick>();
+      button.OnPointerDown(PointerEventData{});
+      button.OnPointerClick(PointerEventData{});
+    }
+    EXPECT_EQ(Preferences::Of(*engine).on(Switch::haptics), !c.flipsOnClick);
+    engine->Destroy(bare);
+    Frames(1);
+  }
 }
 
 }  // namespace
