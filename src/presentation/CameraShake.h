@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/math/Vec3.h"
+
+class Node;
+
+// A short shake of a camera that dies away: for durationSeconds of real time
+// after Shake (a pause does not freeze it), the camera's node is pushed along
+// its own right and up axes by up to `amplitude`, swinging `frequency` times a
+// second and shrinking to nothing by the end. The swing is a fixed pattern, so
+// a replayed game shakes the same way and the game's random sequence is not
+// touched.
+//
+// Order: the push is put on in LateUpdate, after the camera's own movement
+// (a follow that runs in Update, in a fixed step or in an earlier LateUpdate),
+// and taken off again in this behaviour's next FixedUpdate or Update, before
+// any LateUpdate, so a follow easing in LateUpdate eases from the camera's own
+// pose, never from the pushed one. Taking it off restores the node's local
+// position as it was before the push, bit for bit, unless something else has
+// moved the node since (then its move stands). When the shake ends, or the
+// behaviour is disabled, the camera is left exactly at its own pose.
+class CameraShake : public Behaviour {
+ public:
+  // The node shaken; none: the main camera's, taken at each Shake.
+  Node* target = nullptr;
+  float durationSeconds = 0.35f;
+  float amplitude = 0.25f;  // world units at the start of the shake
+  float frequency = 20.0f;  // swings per second
+
+  // Starts a shake, or starts the current one over at full strength.
+  void Shake();
+  bool isShaking() const { return shaking_; }
+
+ protected:
+  void FixedUpdate() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+
+ private:
+  void TakeOff();
+  Vec3 Push(float elapsedSeconds) const;
+
+  Weak<Entity> shaken_;  // the entity of the node being shaken, to notice it gone
+  Vec3 ownLocalPosition_;
+  Vec3 pushedLocalPosition_;
+  bool pushed_ = false;
+  bool shaking_ = false;
+  float elapsed_ = 0.0f;
+};
