@@ -23,16 +23,7 @@ bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 }  // namespace
 
 void CameraShake::Shake() {
-  if (!shaking_ || !shaken_) {
-    Node* node = target;
-    if (node == nullptr)
-      if (Camera* camera = Camera::main()) node = &camera->node();
-    if (node == nullptr) {
-      Log::Warning("CameraShake: " + entity().name() + " has no camera to shake");
-      return;
-    }
-    shaken_ = &node->entity();
-  }
+  if (!shaking_) shaken_.reset();  // taken at the first push, in this behaviour's own frame
   shaking_ = true;
   elapsed_ = 0.0f;
 }
@@ -44,7 +35,11 @@ void CameraShake::Update() { TakeOff(); }
 void CameraShake::LateUpdate() {
   if (!shaking_) return;
   elapsed_ += Time::unscaledDeltaTime();
-  if (elapsed_ >= durationSeconds || !shaken_) {
+  if (elapsed_ >= durationSeconds) {
+    shaking_ = false;
+    return;
+  }
+  if (!shaken_ && !Aim()) {
     shaking_ = false;
     return;
   }
@@ -58,6 +53,18 @@ void CameraShake::LateUpdate() {
 void CameraShake::OnDisable() {
   TakeOff();
   shaking_ = false;
+}
+
+bool CameraShake::Aim() {
+  Node* node = target;
+  if (node == nullptr)
+    if (Camera* camera = Camera::main()) node = &camera->node();
+  if (node == nullptr) {
+    Log::Warning("CameraShake: " + entity().name() + " has no camera to shake");
+    return false;
+  }
+  shaken_ = &node->entity();
+  return true;
 }
 
 void CameraShake::TakeOff() {

@@ -23,7 +23,7 @@ class Node;
 // behaviour is disabled, the camera is left exactly at its own pose.
 class CameraShake : public Behaviour {
  public:
-  // The node shaken; none: the main camera's, taken at each Shake.
+  // The node shaken; none: the main camera's, taken when a shake begins.
   Node* target = nullptr;
   float durationSeconds = 0.35f;
   float amplitude = 0.25f;  // world units at the start of the shake
@@ -40,6 +40,9 @@ class CameraShake : public Behaviour {
   void OnDisable() override;
 
  private:
+  // Takes the node to shake: the target, else the main camera's. False (and
+  // one line logged) when there is none.
+  bool Aim();
   void TakeOff();
   Vec3 Push(float elapsedSeconds) const;
 
