@@ -13,14 +13,16 @@ class Node;
 // a replayed game shakes the same way and the game's random sequence is not
 // touched.
 //
-// Order: the push is put on in LateUpdate, after the camera's own movement
-// (a follow that runs in Update, in a fixed step or in an earlier LateUpdate),
-// and taken off again in this behaviour's next FixedUpdate or Update, before
-// any LateUpdate, so a follow easing in LateUpdate eases from the camera's own
-// pose, never from the pushed one. Taking it off restores the node's local
-// position as it was before the push, bit for bit, unless something else has
-// moved the node since (then its move stands). When the shake ends, or the
-// behaviour is disabled, the camera is left exactly at its own pose.
+// Order: the push is put on in LateUpdate and taken off again in this
+// behaviour's next FixedUpdate or Update, before any LateUpdate. A follow that
+// eases in LateUpdate and comes earlier in the list (the game scene's camera
+// rig, made before the scene's effects) therefore always eases from the
+// camera's own pose, never from the pushed one; a follow in Update or in a
+// fixed step does too when this behaviour was made before it. Taking the push
+// off restores the node's local position as it was before, bit for bit, unless
+// something else has moved the node since (then that move stands). When the
+// shake ends, or the behaviour is disabled, the camera is left exactly at its
+// own pose.
 class CameraShake : public Behaviour {
  public:
   // The node shaken; none: the main camera's, taken when a shake begins.
