@@ -13,6 +13,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Template.h"
 #include "platform/math/Mat4.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool IconScene::Build(Engine& engine, const Template& car, std::string* error) {
   KeepMeshesOnly(engine, made);
 
   Entity& eye = engine.CreateEntity("Icon Camera");
-  const float az = kAzimuthDegrees * 3.14159265f / 180.0f, el = kElevationDegrees * 3.14159265f / 180.0f;
+  const float az = kAzimuthDegrees * Mathf::Deg2Rad, el = kElevationDegrees * Mathf::Deg2Rad;
   const Vec3 towardEye{std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)};
   const Quat look = Quat::LookRotation(towardEye * -1.0f);
   const Quat toView = look.inverse();
