@@ -36,6 +36,7 @@
 #include "presentation/WarningScript.h"
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
+#include "ui/ButtonClick.h"
 #include "ui/GetCurrentLevel.h"
 
 using namespace StandardAssets;
@@ -313,6 +314,42 @@ TEST_F(GameScenes, TheFirstLevelsStagesRunAheadOfTheConvoyAndCountOnTheHud) {
   for (Enemy* e : first) e->OnDamage(e->health);
   EXPECT_EQ(hud.killedEnemyText->text(), std::to_string(first.size()));
   EXPECT_EQ(director.stageIndex, 1);
+}
+
+// The shipped scene files build the loading screen and every panel of the game
+// scene, each shown once, without one error line: every reference, style and
+// named call in them finds what it names, and every button but the settings'
+// switches calls something.
+TEST_F(GameScenes, TheShippedScenesBuildEveryPanelWithoutAnErrorLine) {
+  LogCapture log;
+  BootIntoGarage(0);
+  ASSERT_TRUE(PanelManager::manager.exists());
+  PanelManager& panels = *PanelManager::manager;
+  for (PanelType type : {PanelType::menu, PanelType::game, PanelType::win, PanelType::lose, PanelType::level,
+                         PanelType::coins, PanelType::settings, PanelType::dev}) {
+    bool found = false;
+    for (PanelTypeHolder* h : panels.allPanels()) found = found || h->panelType == type;
+    EXPECT_TRUE(found) << PanelTypeName(type);
+  }
+  for (void (PanelManager::*show)() : {&PanelManager::SettingsPanel, &PanelManager::DevPanel, &PanelManager::WinPanel,
+                                       &PanelManager::LosePanel, &PanelManager::GamePanel}) {
+    (panels.*show)();
+    Frames(30);
+  }
+  Entity* pause = engine->Find("Pause", true);
+  ASSERT_NE(pause, nullptr);
+  pause->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(log.Text(Log::Level::Error), "");
+
+  std::vector<ButtonClick*> buttons;
+  engine->Find("Interface")->GetAllInChildren(buttons, true);
+  EXPECT_GE(buttons.size(), 15u);
+  for (ButtonClick* button : buttons) {
+    const std::string name = button->entity().name();
+    if (name.ends_with("Toggle")) continue;  // the switches bring their own behaviour
+    EXPECT_GT(button->onClick.size() + button->namedCalls.size(), 0u) << name << " calls nothing";
+  }
 }
 
 // The garage's coins: + buys a car through a tap, START needs one on the grid.
