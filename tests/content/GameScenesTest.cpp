@@ -342,6 +342,20 @@ TEST_F(GameScenes, TheShippedScenesBuildEveryPanelWithoutAnErrorLine) {
   Frames(2);
   EXPECT_EQ(log.Text(Log::Level::Error), "");
 
+  // What the managers point at in the interface is there (a path left out of
+  // the data would leave its field empty without a word).
+  ASSERT_TRUE(MoneyManager::scr.exists() && UIManager::scr.exists() && MergeManager::scr.exists());
+  const MoneyManager& money = *MoneyManager::scr;
+  const UIManager& hud = *UIManager::scr;
+  const void* bound[] = {money.moneyIcon, money.gameMoneyText, money.btnMoneyText, money.grayBtnMoneyText,
+                         money.addBtnSettings.normalBtn, money.addBtnSettings.grayBtn,
+                         money.startBtnSettings.normalStartBtn, money.startBtnSettings.grayStartBtn,
+                         hud.startButton, hud.addButton, hud.killCounterUI, hud.killedEnemyText, hud.totalEnemyText,
+                         hud.winMoneyIcon, hud.winMoneyText, hud.loseMoneyIcon, hud.loseMoneyText, hud.bossHealthBar,
+                         hud.bossNameText, hud.tutorialObject, hud.tutorialAnimation, hud.dragTutorial,
+                         MergeManager::scr->dropMessage};
+  for (size_t i = 0; i < std::size(bound); ++i) EXPECT_NE(bound[i], nullptr) << "reference " << i;
+
   std::vector<ButtonClick*> buttons;
   engine->Find("Interface")->GetAllInChildren(buttons, true);
   EXPECT_GE(buttons.size(), 15u);
