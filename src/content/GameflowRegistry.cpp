@@ -54,8 +54,8 @@ FieldTable<EnvironmentManager> EnvironmentManagerFields() {
 
 }  // namespace
 
-// The phase controller, the level selection, the level HUD, the scenery theme
-// and the phase relays: one line per behaviour, with the fields a template may
+// The phase controller, the level selection, the level HUD, the scenery theme,
+// the phase relays and the pause: one line per behaviour, with the fields a template may
 // set. The relays' callback lists are wired by the code that builds the scene.
 void AddGameFlow(ComponentRegistry& r) {
   r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
