@@ -95,7 +95,7 @@ TEST_F(StickmanPoses, TheVehiclesCarryTheirRidersInTheirPoses) {
     const char* figure;
   };
   const Case atv[] = {{"Enemy1", "Rider/StickmanAtv"}, {"Enemy3", "Rider/StickmanAtv"}};
-  const Case gangster[] = {{"Enemy4", "Gunner/StickmanGangster"}, {"Enemy6", "Gunner/StickmanGangster"}};
+  const Case gangster[] = {{"Enemy4", "Gunner/StickmanGangster"}, {"Enemy6", "Rider/StickmanGangster"}};
   for (const Case& c : atv) EXPECT_GT(Build(c.vehicle, c.figure).torsoUp.z, 0.4f) << c.vehicle;
   for (const Case& c : gangster) EXPECT_LT(Build(c.vehicle, c.figure).leftLeg.y, -0.9f) << c.vehicle;
   EXPECT_GT(Build("Car MachineGun", "Driver/StickmanDriver").leftLeg.z, 0.9f);

@@ -27,6 +27,11 @@ void AnimationController::AddFloat(std::string name, float value) {
 void AnimationController::AddPose(Pose pose) {
   bound_ = false;
   dirty_ = true;
+  // Room for every joint the poses name, so that binding them, when the
+  // character first appears in a run, does not allocate.
+  size_t joints = pose.joints.size();
+  for (const Pose& p : poses_) joints += p.joints.size();
+  targets_.reserve(joints);
   for (Pose& p : poses_)
     if (p.name == pose.name) {
       p = std::move(pose);
@@ -96,8 +101,14 @@ float AnimationController::GetLayerWeight(int layer) const {
 
 void AnimationController::Bind() {
   // A joint bound before keeps the rest it had then, not the pose it is in now.
-  std::vector<Target> previous = std::move(targets_);
-  targets_.clear();
+  // (Only a pose added after the first binding brings any: the first one keeps
+  // the room AddPose made.)
+  std::vector<Target> previous;
+  if (!targets_.empty()) {
+    previous = std::move(targets_);
+    targets_.clear();
+    targets_.reserve(previous.capacity());
+  }
   for (const Pose& pose : poses_)
     for (const Joint& joint : pose.joints) {
       auto same = [&](const Target& t) { return t.path == joint.path; };
