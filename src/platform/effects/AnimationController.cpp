@@ -118,12 +118,12 @@ void AnimationController::Bind() {
         targets_.push_back(std::move(*known));
         continue;
       }
-      Entity* node = joint.path.empty() ? &entity() : entity().FindChild(joint.path);
-      if (node == nullptr) {
+      Entity* found = joint.path.empty() ? &entity() : entity().FindChild(joint.path);
+      if (found == nullptr) {
         if (!warned_) WarnOnce("pose '" + pose.name + "' turns '" + joint.path + "', which is not below it");
         continue;
       }
-      targets_.push_back({joint.path, node, node->node().localRotation()});
+      targets_.push_back({joint.path, found, found->node().localRotation()});
     }
   bound_ = true;
 }
@@ -152,8 +152,8 @@ void AnimationController::ApplyPose() {
     if (hi.threshold > lo.threshold) t = Mathf::Clamp01((value - lo.threshold) / (hi.threshold - lo.threshold));
   }
   for (const Target& joint : targets_) {
-    Entity* node = joint.entity.get();
-    if (node == nullptr) continue;
+    Entity* limb = joint.entity.get();
+    if (limb == nullptr) continue;
     Quat rotation = joint.rest;
     if (!blend_.empty()) rotation = Quat::Slerp(RotationIn(from, joint, joint.rest), RotationIn(to, joint, joint.rest), t);
     for (size_t i = 1; i < layers_.size(); ++i) {
@@ -161,7 +161,7 @@ void AnimationController::ApplyPose() {
       if (layer.pose.empty() || layer.weight <= 0.0f) continue;
       rotation = Quat::Slerp(rotation, RotationIn(FindPose(layer.pose), joint, rotation), layer.weight);
     }
-    node->node().SetLocalRotation(rotation);
+    limb->node().SetLocalRotation(rotation);
   }
 }
 
