@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "combat/CollectableManager.h"
 #include "combat/Boss.h"
+#include "combat/CollectableManager.h"
 #include "combat/HealthPack.h"
 #include "combat/LevelManager.h"
 #include "combat/Obstacle.h"
