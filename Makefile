@@ -9,7 +9,7 @@ JOBS     ?= $(shell nproc)
 WERROR   ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build release play test sanitize bench fuzz clean
+.PHONY: all deps build release play test screenshots sanitize bench fuzz clean
 
 all: build
 
@@ -34,6 +34,12 @@ play: release
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A picture of every screen in docs/screenshots, drawn offscreen from runs the
+# autopilot records afresh (scripts/screenshots says how each is found).
+screenshots: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target ironroad
+	scripts/screenshots $(BUILD)/ironroad docs/screenshots
 
 # The tests and the game (headless, then drawn offscreen) under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the target (tests/sanitize/run).

@@ -22,6 +22,7 @@
 #include "app/ScreenshotRun.h"
 #include "app/WindowLoop.h"
 #include "content/ResourceLoader.h"
+#include "framework/Preferences.h"
 #include "framework/SA.h"
 #include "framework/SettingsData.h"
 #include "platform/audio/Mixer.h"
@@ -282,8 +283,11 @@ int PlayWindow(const AppOptions& o, const char* version, const std::string& reso
     if (recorder = StartRecording(o, version, seed.value_or(0)); recorder == nullptr) return kExitData;
   EngineSetup::Install(engine, o.dataDirectory);
   RenderSystem::Install(engine);
-  // Only a window plays sound; without a device the mixer says so and stays silent.
-  engine.AddSubsystem(std::make_unique<Mixer>()).Open();
+  // Only a window plays sound; without a device the mixer says so and stays
+  // silent. The player's switches come first, so a tune switched off never starts.
+  Mixer& mixer = engine.AddSubsystem(std::make_unique<Mixer>());
+  StandardAssets::Preferences::Of(engine).Apply();
+  mixer.Open();
   const LevelLines levelLines(engine, stdout);
   const int64_t frames = WindowLoop::Run(engine, *window, o.frames, recorder.get());
   if (recorder == nullptr) return 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/GameContent.h"
+#include "framework/Preferences.h"
 #include "framework/SA.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -24,6 +25,9 @@ void EngineSetup::Install(Engine& engine, const std::string& dataDirectory) {
   engine.AddSubsystem(std::make_unique<Haptics>());
   engine.AddSubsystem(std::make_unique<NetworkReachability>());
   StandardAssets::SA::Hide::SetDataDirectory(data);
+  // The player's switches sit beside the save; a mixer added later gets them
+  // from its loop.
+  StandardAssets::Preferences::Of(engine).Load(data);
   // The window loop honours these until the game sets its own.
   engine.targetFrameRate = 60;
   engine.vSyncCount = 1;

@@ -52,17 +52,36 @@ FieldTable<EnvironmentManager> EnvironmentManagerFields() {
       .Add("environmentCount", &EnvironmentManager::environmentCount, Read::Integer(0, EnvironmentManager::kThemes));
 }
 
+// The calls each hook of a relay makes, under the hook's name: a target in the
+// tree ("Confetti") or the scene ("/Main Camera"), what to do to it, and
+// optionally where to put it first: {"target": "Confetti", "call": "Play", "at": "/Convoy"}.
+FieldTable<ActionsScript> ActionsScriptFields() {
+  using Call = ActionsScript::Call;
+  using M = ActionsScript::Method;
+  static const FieldTable<Call> call =
+      FieldTable<Call>()
+          .Add("target", &Call::target, Read::EntityAt())
+          .Add("call", &Call::method,
+               Read::Choice<M>({{"Play", M::Play}, {"Stop", M::Stop}, {"Show", M::Show}, {"Hide", M::Hide},
+                                {"Shake", M::Shake}, {"Flash", M::Flash}}))
+          .Add("at", &Call::at, Read::EntityAt());
+  FieldTable<ActionsScript> fields;
+  for (const ActionsScript::Phase& phase : ActionsScript::kPhases)
+    fields.Add(phase.name, phase.calls, Read::ListOf(Read::RecordOf(call), 32));
+  return fields;
+}
+
 }  // namespace
 
 // The phase controller, the level selection, the level HUD, the scenery theme,
-// the phase relays and the pause: one line per behaviour, with the fields a template may
-// set. The relays' callback lists are wired by the code that builds the scene.
+// the phase relays and the pause: one line per behaviour, with the fields a
+// template may set.
 void AddGameFlow(ComponentRegistry& r) {
   r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
       .Add<LevelSpawnManager>("LevelSpawnManager", LevelSpawnManagerFields())
       .Add<UIManager>("UIManager", UIManagerFields())
       .Add<EnvironmentManager>("EnvironmentManager", EnvironmentManagerFields())
-      .Add<ActionsScript>("ActionsScript", FieldTable<ActionsScript>())
+      .Add<ActionsScript>("ActionsScript", ActionsScriptFields())
       .Add<PauseScript>("PauseScript", FieldTable<PauseScript>().Add("pausePanel", &PauseScript::pausePanel, Read::EntityAt()));
 }
 

@@ -6,11 +6,13 @@
 #include "content/ComponentRegistry.h"
 #include "content/RegistryParts.h"
 #include "framework/DevPanel.h"
+#include "framework/Preferences.h"
 #include "gameflow/PauseScript.h"
 #include "garage/MoneyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Node.h"
+#include "platform/ui/TextLabel.h"
 #include "ui/AnimationPopup.h"
 #include "ui/AnimationPopupList.h"
 #include "ui/ButtonClick.h"
@@ -18,6 +20,7 @@
 #include "ui/PanelManager.h"
 #include "ui/PanelSafeArea.h"
 #include "ui/PanelTypeHolder.h"
+#include "ui/SettingsToggle.h"
 #include "ui/TextScript.h"
 #include "ui/TextType.h"
 
@@ -119,11 +122,22 @@ FieldTable<AnimationPopupList> AnimationPopupListFields() {
       .Add("parentList", &L::parentList, Read::RecordOf(parent));
 }
 
+// The switch by its name in the preferences file.
+FieldTable<SettingsToggle> SettingsToggleFields() {
+  using StandardAssets::Preferences;
+  std::vector<std::pair<std::string, Preferences::Switch>> switches;
+  for (Preferences::Switch s : Preferences::kSwitches) switches.emplace_back(Preferences::Name(s), s);
+  return FieldTable<SettingsToggle>()
+      .Add("setting", &SettingsToggle::setting, Read::Choice<Preferences::Switch>(std::move(switches)))
+      .Add("label", &SettingsToggle::label, Read::ComponentAt<TextLabel>());
+}
+
 }  // namespace
 
 // The panels and what they hold: the panel switch, each panel's type, the
-// level texts, the buttons, the pop-ins, the text styles and the safe area: one line per
-// behaviour, with the fields a template may set.
+// level texts, the buttons, the player's switches, the pop-ins, the text
+// styles and the safe area: one line per behaviour, with the fields a template
+// may set.
 void AddPanels(ComponentRegistry& r) {
   r.Add<PanelTypeHolder>("PanelTypeHolder", PanelTypeHolderFields())
       .Add<GetCurrentLevel>("GetCurrentLevel", GetCurrentLevelFields())
@@ -134,6 +148,7 @@ void AddPanels(ComponentRegistry& r) {
                                            .Add("primary", &ButtonClick::primary, Read::Bool())
                                            .Add("onClick", &ButtonClick::namedCalls, NamedCalls())
                                            .Add("tr", &ButtonClick::tr, Read::NodeAt()))
+      .Add<SettingsToggle>("SettingsToggle", SettingsToggleFields())
       .Add<AnimationPopup>("AnimationPopup", FieldTable<AnimationPopup>()
                                                  .Add("ownCurve", &AnimationPopup::ownCurve, Read::Bool())
                                                  .Add("scaleCurve", &AnimationPopup::scaleCurve, Read::Curve(-kFar, kFar, kKeys)))

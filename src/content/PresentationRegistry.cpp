@@ -2,11 +2,14 @@
 #include "content/RegistryParts.h"
 #include "gameflow/GameManager.h"
 #include "platform/camera/Camera.h"
+#include "platform/ui/UiImage.h"
 #include "presentation/CameraController.h"
+#include "presentation/CameraShake.h"
 #include "presentation/DisappearAfter.h"
 #include "presentation/FOVScaler.h"
 #include "presentation/LookAtCamera.h"
 #include "presentation/PopUpScript.h"
+#include "presentation/ScreenFlash.h"
 #include "presentation/Stickman.h"
 #include "presentation/UICamera.h"
 #include "presentation/WarningScript.h"
@@ -79,6 +82,21 @@ FieldTable<LookAtCamera> LookAtCameraFields() {
       .Add("speed", &LookAtCamera::speed, Read::Number(0, 1000));
 }
 
+FieldTable<CameraShake> CameraShakeFields() {
+  return FieldTable<CameraShake>()
+      .Add("target", &CameraShake::target, Read::NodeAt())
+      .Add("durationSeconds", &CameraShake::durationSeconds, Read::Number(0, 10))
+      .Add("amplitude", &CameraShake::amplitude, Read::Number(0, 100))
+      .Add("frequency", &CameraShake::frequency, Read::Number(0, 200));
+}
+
+FieldTable<ScreenFlash> ScreenFlashFields() {
+  return FieldTable<ScreenFlash>()
+      .Add("image", &ScreenFlash::image, Read::ComponentAt<UiImage>())
+      .Add("fadeSeconds", &ScreenFlash::fadeSeconds, Read::Number(0, 10))
+      .Add("peakAlpha", &ScreenFlash::peakAlpha, Read::Number(0, 1));
+}
+
 FieldTable<Stickman> StickmanFields() {
   using Type = Stickman::Type;
   return FieldTable<Stickman>().Add(
@@ -107,7 +125,9 @@ void AddCameraAndEffects(ComponentRegistry& r) {
       .Add<WarningScript>("WarningScript", FieldTable<WarningScript>().Add("image", &WarningScript::image, Read::EntityAt()))
       .Add<DisappearAfter>("DisappearAfter", DisappearAfterFields())
       .Add<LookAtCamera>("LookAtCamera", LookAtCameraFields())
-      .Add<Stickman>("Stickman", StickmanFields());
+      .Add<Stickman>("Stickman", StickmanFields())
+      .Add<CameraShake>("CameraShake", CameraShakeFields())
+      .Add<ScreenFlash>("ScreenFlash", ScreenFlashFields());
 }
 
 }  // namespace registry

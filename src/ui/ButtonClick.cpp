@@ -2,6 +2,7 @@
 
 #include "framework/SA.h"
 #include "garage/MergeManager.h"
+#include "platform/audio/Sound.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -82,6 +83,9 @@ void ButtonClick::CallFunction() {
   if (singleClick && clickedOnce_) return;
   if (singleClick) clickedOnce_ = true;
   onClick.Invoke();
+  // After the button's own work, so a switch that turns sound or haptics on
+  // is heard and felt at once.
+  Sound::Play(Sound::Effect::buttonTap);
   SA::PlayHaptic(SA::HapticTypes::LightImpact);
 }
 

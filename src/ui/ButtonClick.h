@@ -13,7 +13,8 @@ class Entity;
 class Node;
 
 // A pressable interface button: it squashes to 87.5 % while held, springs back
-// on release, and on a click invokes onClick and plays a light haptic tick.
+// on release, and on a click invokes onClick, then plays the tap sound and a
+// light haptic tick.
 // A panel's main button (`primary`) is also pressed by Return, and so by a game
 // controller's south button, which the window feeds as Return.
 class ButtonClick : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {

@@ -60,7 +60,9 @@ class RecordingSocial : public SocialSdk {
 class RecordingHaptics : public Haptics {
  public:
   std::vector<Type> played;
-  bool Play(Type type) override {
+
+ protected:
+  bool Rumble(Type type) override {
     played.push_back(type);
     return false;
   }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/SA.h"
 #include "garage/MergeManager.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PointerEventData.h"
+#include "support/AudioDriver.h"
 #include "ui/ButtonClick.h"
 
 namespace {
 
-// A press, a release and a click, as a tap on the button delivers them.
+// A press, a release and a click, as a tap on the button delivers them, a
+// fifth of a second apart.
 int Taps(ButtonClick& button, int taps) {
   int calls = 0;
   button.onClick.RemoveAllListeners();
@@ -18,11 +23,14 @@ int Taps(ButtonClick& button, int taps) {
     button.OnPointerDown(data);
     button.OnPointerUp(data);
     button.OnPointerClick(data);
+    button.entity().engine().Step(0.2f);
   }
   return calls;
 }
 
+// Each time it fires, and only then, the tap sounds.
 TEST(ButtonClick, FiresOnClickOrOnPressOnceOrEveryTimeAndNeverWhileATokenIsDragged) {
+  const AudioDriver driver("dummy");
   struct Case {
     const char* what;
     bool singleClick;
@@ -42,12 +50,15 @@ TEST(ButtonClick, FiresOnClickOrOnPressOnceOrEveryTimeAndNeverWhileATokenIsDragg
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine engine;
+    Mixer& mixer = engine.AddSubsystem(std::make_unique<Mixer>());
+    ASSERT_TRUE(mixer.Open());
     if (c.grid) engine.CreateEntity("Merge Grid").Add<MergeManager>().draggingObject = c.dragging;
     ButtonClick& button = engine.CreateEntity("Button").Add<ButtonClick>();
     button.singleClick = c.singleClick;
     button.callOnHold = c.callOnHold;
     engine.Step(1.0f / 60.0f);
     EXPECT_EQ(Taps(button, 3), c.callsForThreeTaps);
+    EXPECT_EQ(mixer.starts(Sound::Effect::buttonTap), c.callsForThreeTaps);
   }
 }
 

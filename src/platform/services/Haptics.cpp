@@ -70,7 +70,9 @@ bool Haptics::EnsureController() {
   return controller_ != nullptr;
 }
 
-bool Haptics::Play(Type type) {
+bool Haptics::Play(Type type) { return on_ && Rumble(type); }
+
+bool Haptics::Rumble(Type type) {
   const std::lock_guard<std::mutex> hold(ControllerLock());
   if (!EnsureStarted() || !EnsureController()) return false;
   Pattern p = PatternOf(type);

@@ -10,8 +10,10 @@
 // Play, without a window; if it cannot start, one warning is logged and Play
 // does nothing from then on.
 //
+// The player may switch haptics off (SetOn): Play then does nothing at all.
+//
 // Owned by the app as an engine subsystem, found with
-// Engine::FindSubsystem<Haptics>(); Play is virtual for recording fakes.
+// Engine::FindSubsystem<Haptics>(); Rumble is virtual for recording fakes.
 class Haptics : public Subsystem {
  public:
   enum class Type { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
@@ -29,11 +31,20 @@ class Haptics : public Subsystem {
   Haptics(const Haptics&) = delete;
   Haptics& operator=(const Haptics&) = delete;
 
-  // Plays the pattern of type once. True when a controller rumbled.
-  virtual bool Play(Type type);
+  // Plays the pattern of type once, while haptics are on. True when a
+  // controller rumbled.
+  bool Play(Type type);
+
+  // The player's switch; haptics start on.
+  void SetOn(bool on) { on_ = on; }
+  bool on() const { return on_; }
 
   // True once the controller layer failed to start (logged once).
   bool unavailable() const { return unavailable_; }
+
+ protected:
+  // The rumble itself, asked for only while haptics are on.
+  virtual bool Rumble(Type type);
 
  private:
   bool EnsureStarted();
@@ -42,4 +53,5 @@ class Haptics : public Subsystem {
   void* controller_ = nullptr;  // the open SDL game controller, if any
   bool started_ = false;
   bool unavailable_ = false;
+  bool on_ = true;
 };
