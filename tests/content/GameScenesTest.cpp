@@ -366,6 +366,37 @@ TEST_F(GameScenes, TheShippedScenesBuildEveryPanelWithoutAnErrorLine) {
   }
 }
 
+// A development build shows DEV among the settings; it opens the developer
+// panel, whose CLOSE goes back to the garage. A release build hides it.
+TEST_F(GameScenes, TheSettingsOfADevelopmentBuildOpenTheDeveloperPanel) {
+  TempDir copy;
+  std::filesystem::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", copy.path(),
+                        std::filesystem::copy_options::recursive);
+  copy.Write("SettingsData.json", R"({"releaseSettings": {"buildType": "development"}})");
+  ASSERT_EQ(ResourceLoader::LoadAll(copy.str()), 0);
+  BootIntoGarage(0);
+  PanelManager& panels = *PanelManager::manager;
+  auto shown = [&](PanelType t) {
+    for (PanelTypeHolder* h : panels.allPanels())
+      if (h->panelType == t) return h->entity().activeSelf();
+    return false;
+  };
+  Tap(ScreenCentre("SettingsButton"));
+  ASSERT_TRUE(shown(PanelType::settings));
+  Frames(30);  // the panel has popped in
+  Tap(ScreenCentre("DevButton"));
+  EXPECT_TRUE(shown(PanelType::dev));
+  EXPECT_FALSE(shown(PanelType::settings));
+  Entity* close = engine->Find("Panel dev")->FindChild("CloseButton");
+  ASSERT_NE(close, nullptr);
+  Frames(1);
+  for (InterfaceRoot* root : InterfaceRoot::roots())
+    for (const auto& item : root->items())
+      if (item.node == &close->node()) Tap(item.screenRect.center());
+  EXPECT_TRUE(shown(PanelType::menu));
+  EXPECT_FALSE(shown(PanelType::dev));
+}
+
 // The garage's coins: + buys a car through a tap, START needs one on the grid.
 TEST_F(GameScenes, TappingAddBuysACarForItsPriceAndOnlyThenStartPlays) {
   BootIntoGarage(0);
