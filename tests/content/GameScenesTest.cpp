@@ -37,6 +37,7 @@
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
 #include "ui/ButtonClick.h"
+#include "ui/CanvasModifier.h"
 #include "ui/GetCurrentLevel.h"
 
 using namespace StandardAssets;
@@ -322,7 +323,23 @@ TEST_F(GameScenes, TheFirstLevelsStagesRunAheadOfTheConvoyAndCountOnTheHud) {
 // switches calls something.
 TEST_F(GameScenes, TheShippedScenesBuildEveryPanelWithoutAnErrorLine) {
   LogCapture log;
-  BootIntoGarage(0);
+  // Every screen root of either scene sets itself up for the screen (the
+  // damage numbers are drawn in the world).
+  auto everyRootIsModified = [] {
+    for (InterfaceRoot* root : InterfaceRoot::roots()) {
+      if (root->renderMode == InterfaceRoot::RenderMode::World) continue;
+      EXPECT_NE(root->Get<CanvasModifier>(), nullptr) << root->entity().name();
+    }
+  };
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  ASSERT_NE(engine->Find("LoadingScreen"), nullptr);
+  everyRootIsModified();
+  ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
+  Frames(1);
+  ASSERT_NE(engine->Find("Interface"), nullptr);
+  everyRootIsModified();
   ASSERT_TRUE(PanelManager::manager.exists());
   PanelManager& panels = *PanelManager::manager;
   for (PanelType type : {PanelType::menu, PanelType::game, PanelType::win, PanelType::lose, PanelType::level,
