@@ -5,6 +5,7 @@
 #include "gameflow/EnvironmentManager.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "gameflow/SceneryLook.h"
 #include "gameflow/UIManager.h"
 #include "platform/effects/LegacyAnimation.h"
 
@@ -30,6 +31,16 @@ FieldTable<UIManager> UIManagerFields() {
       .Add("dragTutorial", &UIManager::dragTutorial, Read::EntityAt());
 }
 
+// The sky, fog and clear colours of one theme.
+FieldTable<SceneryLook> SceneryLookFields() {
+  return FieldTable<SceneryLook>()
+      .Add("skyZenith", &SceneryLook::skyZenith, Read::Colour())
+      .Add("skyHorizon", &SceneryLook::skyHorizon, Read::Colour())
+      .Add("skyGround", &SceneryLook::skyGround, Read::Colour())
+      .Add("fogColor", &SceneryLook::fogColor, Read::Colour())
+      .Add("backgroundColor", &SceneryLook::backgroundColor, Read::Colour());
+}
+
 // A cycle longer than the themes would reach a theme that does not exist.
 FieldTable<EnvironmentManager> EnvironmentManagerFields() {
   return FieldTable<EnvironmentManager>()
@@ -46,6 +57,7 @@ void AddGameFlow(ComponentRegistry& r) {
   r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
       .Add<LevelSpawnManager>("LevelSpawnManager", LevelSpawnManagerFields())
       .Add<UIManager>("UIManager", UIManagerFields())
+      .Add<SceneryLook>("SceneryLook", SceneryLookFields())
       .Add<EnvironmentManager>("EnvironmentManager", EnvironmentManagerFields())
       .Add<ActionsScript>("ActionsScript", FieldTable<ActionsScript>());
 }
