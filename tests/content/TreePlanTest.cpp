@@ -146,6 +146,8 @@ TEST_F(EntityTrees, TemplateAndLevelFilesBuildTheirTreesWithEveryFieldKind) {
 // tree reach it by its own name.
 TEST_F(EntityTrees, ANodeNamingATemplateIsBuiltAsThatTemplateInPlace) {
   resources.Write("templates/Probe.json", kProbe);
+  // A template that is another one, twice the size.
+  resources.Write("templates/Big Probe.json", R"({"name": "Big Probe", "template": "Probe", "scale": [2, 2, 2]})");
   resources.Write("Levels/Levels.json", R"({"levelCount": 1})");
   resources.Write("Levels/Level 1.json", R"({
     "components": [{"type": "LevelManager"},
@@ -153,12 +155,13 @@ TEST_F(EntityTrees, ANodeNamingATemplateIsBuiltAsThatTemplateInPlace) {
     "children": [
       {"name": "Left Probe", "template": "Probe", "position": [-4, 0, 2], "scale": [0.5, 0.5, 0.5],
        "children": [{"name": "Flag"}]},
-      {"name": "Hidden Probe", "template": "Probe", "active": false}]})");
+      {"name": "Hidden Probe", "template": "Probe", "active": false},
+      {"name": "Giant", "template": "Big Probe", "position": [0, 0, 9]}]})");
   LogCapture log;
   ASSERT_EQ(ResourceLoader::LoadAll(resources.str()), 0) << log.Text(Log::Level::Error);
   Entity* level = PlayLevel(0);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->node().children().size(), 2u);  // no extra entity for the template
+  EXPECT_EQ(level->node().children().size(), 3u);  // no extra entity for the template
   Entity* left = level->FindChild("Left Probe");
   ASSERT_NE(left, nullptr);
   ExpectVec(left->node().localPosition(), Vec3(-4, 0, 2), 1e-6f);
@@ -179,6 +182,13 @@ TEST_F(EntityTrees, ANodeNamingATemplateIsBuiltAsThatTemplateInPlace) {
   ExpectVec(hidden->node().localScale(), Vec3(2, 2, 2), 1e-6f);
   ASSERT_NE(hidden->FindChild("Loader"), nullptr);
   EXPECT_NE(hidden->FindChild("Loader")->Get<LoadFillBar>()->fillImage, fill->Get<UiImage>());
+
+  Entity* giant = level->FindChild("Giant");
+  ASSERT_NE(giant, nullptr);
+  ExpectVec(giant->node().localScale(), Vec3(4, 4, 4), 1e-6f);
+  ExpectVec(giant->node().localPosition(), Vec3(0, 0, 9), 1e-6f);
+  EXPECT_EQ(giant->layer(), 5);
+  EXPECT_NE(giant->FindChild("Bar/Fill"), nullptr);
 
   RoadManager* road = level->Get<RoadManager>();
   ASSERT_NE(road, nullptr);
