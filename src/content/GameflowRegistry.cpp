@@ -5,6 +5,7 @@
 #include "gameflow/EnvironmentManager.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
+#include "gameflow/SceneryLook.h"
 #include "gameflow/UIManager.h"
 #include "platform/effects/LegacyAnimation.h"
 
@@ -28,6 +29,16 @@ FieldTable<UIManager> UIManagerFields() {
       .Add("tutorialObject", &UIManager::tutorialObject, Read::EntityAt())
       .Add("tutorialAnimation", &UIManager::tutorialAnimation, Read::ComponentAt<LegacyAnimation>())
       .Add("dragTutorial", &UIManager::dragTutorial, Read::EntityAt());
+}
+
+// The sky, fog and clear colours of one theme.
+FieldTable<SceneryLook> SceneryLookFields() {
+  return FieldTable<SceneryLook>()
+      .Add("skyZenith", &SceneryLook::skyZenith, Read::Colour())
+      .Add("skyHorizon", &SceneryLook::skyHorizon, Read::Colour())
+      .Add("skyGround", &SceneryLook::skyGround, Read::Colour())
+      .Add("fogColor", &SceneryLook::fogColor, Read::Colour())
+      .Add("backgroundColor", &SceneryLook::backgroundColor, Read::Colour());
 }
 
 // A cycle longer than the themes would reach a theme that does not exist.
@@ -65,6 +76,7 @@ void AddGameFlow(ComponentRegistry& r) {
   r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
       .Add<LevelSpawnManager>("LevelSpawnManager", LevelSpawnManagerFields())
       .Add<UIManager>("UIManager", UIManagerFields())
+      .Add<SceneryLook>("SceneryLook", SceneryLookFields())
       .Add<EnvironmentManager>("EnvironmentManager", EnvironmentManagerFields())
       .Add<ActionsScript>("ActionsScript", ActionsScriptFields());
 }
