@@ -40,7 +40,11 @@ FieldTable<CameraController> CameraControllerFields() {
                                                      .Add("limitZ", &Values::limitZ, Read::Bool())
                                                      .Add("zLimit", &Values::zLimit, bounds())
                                                      .Add("changeCulling", &Values::changeCulling, Read::Bool())
-                                                     .Add("cullingMask", &Values::cullingMask, Layers());
+                                                     .Add("cullingMask", &Values::cullingMask, Layers())
+                                                     .Add("frame", &Values::frame, Read::Bool())
+                                                     .Add("frameNear", &Values::frameNear, bounds())
+                                                     .Add("frameFar", &Values::frameFar, bounds())
+                                                     .Add("frameScreen", &Values::frameScreen, Read::Vector2(0, 1));
   return FieldTable<CameraController>()
       .Add("cameraValues", &CameraController::cameraValues, Read::ListOf(Read::RecordOf(cameraValues), 16))
       .Add("updateMethod", &CameraController::updateMethod, Phase())
@@ -100,7 +104,8 @@ void AddCameraAndEffects(ComponentRegistry& r) {
       .Add<FOVScaler>("FOVScaler", FieldTable<FOVScaler>()
                                        .Add("isVirtualCamera", &FOVScaler::isVirtualCamera, Read::Bool())
                                        .Add("updateInEditor", &FOVScaler::updateInEditor, Read::Bool())
-                                       .Add("defaultFOV", &FOVScaler::defaultFOV, Read::Number(1, 179)))
+                                       .Add("defaultFOV", &FOVScaler::defaultFOV, Read::Number(1, 179))
+                                       .Add("maxHorizontalFOV", &FOVScaler::maxHorizontalFOV, Read::Number(0, 179)))
       .Add<PopUpScript>("PopUpScript", FieldTable<PopUpScript>()
                                            .Add("scalingSpeed", &PopUpScript::scalingSpeed, Read::Number(0, 1000))
                                            .Add("maxScaleFactor", &PopUpScript::maxScaleFactor, Read::Number(0, 100)))
