@@ -44,6 +44,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/ui/InterfaceRoot.h"
+#include "support/ScreenRect.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -120,20 +121,11 @@ std::string Record(const fs::path& file, const fs::path& data, ScreenSize size) 
   return file.string();
 }
 
-// The screen rectangle of a drawn element; none while it is not drawn.
-std::optional<Rect> Drawn(const Entity* e) {
-  if (e == nullptr) return std::nullopt;
-  for (InterfaceRoot* root : InterfaceRoot::roots())
-    for (const auto& item : root->items())
-      if (item.node == &e->node()) return item.screenRect;
-  return std::nullopt;
-}
-
 // The HUD at the top of the run, found by name.
 std::vector<std::pair<std::string, Rect>> TopHud(Engine& engine) {
   std::vector<std::pair<std::string, Rect>> rects;
   auto add = [&](const char* name, const Entity* e) {
-    if (std::optional<Rect> r = Drawn(e)) rects.emplace_back(name, *r);
+    if (std::optional<Rect> r = test::ScreenRectOf(e)) rects.emplace_back(name, *r);
   };
   add("KillCounter", engine.Find("KillCounter"));
   add("BossBar", engine.Find("BossBar"));
