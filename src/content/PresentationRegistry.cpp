@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "content/ComponentRegistry.h"
 #include "content/RegistryParts.h"
+#include "convoy/CarManager.h"
 #include "gameflow/GameManager.h"
 #include "platform/camera/Camera.h"
 #include "presentation/CameraController.h"
@@ -21,6 +24,17 @@ ValueReader<CameraController::UpdateMethod> Phase() {
   return Read::Choice<Method>({{"EveryFrame", Method::EveryFrame},
                                {"EveryPhysicsStep", Method::EveryPhysicsStep},
                                {"LateInFrame", Method::LateInFrame}});
+}
+
+// The convoy's last row, as an offset along the road from its anchor: the
+// rearmost slot of the cars that drive (0 without a convoy).
+float ConvoyReachBehind() {
+  const Vantor::CarSystem::CarManager* convoy = Vantor::CarSystem::CarManager::scr.get();
+  if (convoy == nullptr) return 0.0f;
+  const size_t n = std::min(convoy->carList.size(), convoy->carPositionList.size());
+  float rear = 0.0f;
+  for (size_t i = 0; i < n; ++i) rear = std::min(rear, convoy->carPositionList[i].z);
+  return rear;
 }
 
 FieldTable<CameraController> CameraControllerFields() {
@@ -53,6 +67,11 @@ FieldTable<CameraController> CameraControllerFields() {
       .Set<View>("onPlay", views(),
                  [](CameraController& rig, const View& view) {
                    rig.Own(GameManager::onPlay.Subscribe([&rig, view] { rig.ChangeCamera(view); }));
+                 })
+      // A framed view also shows the convoy's last row ("frameConvoy": true).
+      .Set<bool>("frameConvoy", Read::Bool(),
+                 [](CameraController& rig, const bool& on) {
+                   if (on) rig.reachBehind = ConvoyReachBehind;
                  })
       .Add("target", &CameraController::target, Read::NodeAt())
       .Add("cam", &CameraController::cam, Read::ComponentAt<Camera>());

@@ -1,5 +1,6 @@
 #include "presentation/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/camera/Camera.h"
@@ -85,7 +86,9 @@ bool CameraController::FramedOffset(const CameraValues& view, Vec3& offset) cons
   // Both rays must go down to the road, the far one less steeply.
   if (!(nearAngle > farAngle && farAngle > 0.0f && nearAngle < Mathf::PI * 0.5f)) return false;
   const float tNear = std::tan(nearAngle), tFar = std::tan(farAngle);
-  const Vec2 n = view.frameNear, f = view.frameFar;  // (y, z)
+  Vec2 n = view.frameNear;  // (y, z)
+  const Vec2 f = view.frameFar;
+  if (reachBehind) n.y += std::min(0.0f, reachBehind());
   const float z = (f.x - n.x + f.y * tFar - n.y * tNear) / (tFar - tNear);
   const float y = n.x + (n.y - z) * tNear;
   if (!(z < n.y && z < f.y)) return false;  // both points in front of the camera

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -47,7 +48,8 @@ class CameraController : public Behaviour {
     // field of view: frameNear (y, z from the target) at frameScreen.x and
     // frameFar at frameScreen.y, as fractions of the screen height from the
     // bottom. The view keeps its rotation; offset.x is kept as it is. The
-    // points are taken along the view's heading (its yaw).
+    // points are taken along the view's heading (its yaw). The near point lies
+    // that much further back when the target leads a group (reachBehind).
     bool frame = false;
     Vec2 frameNear;
     Vec2 frameFar;
@@ -65,6 +67,10 @@ class CameraController : public Behaviour {
   // stays put.
   Node* target = nullptr;
   Camera* cam = nullptr;
+  // How far behind the target the group it leads reaches, in metres along
+  // the view's heading (0 or less), asked on each tick of a framed view; none:
+  // the target is alone. Set by the scene (the convoy's last row).
+  std::function<float()> reachBehind;
 
   // The first record for the view; the first record of the list when none
   // matches; nullptr only when the list is empty. The record is the list's own.

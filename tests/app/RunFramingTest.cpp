@@ -190,7 +190,7 @@ std::string Misframed(const std::string& what, const ScreenBox& box, ScreenSize 
 TEST(RunFraming, EveryCarAndTheEnemiesInFrontAreOnScreenAndClearOfTheHud) {
   static std::string why;
   static std::unique_ptr<GlContext> context = GlContext::CreateOffscreen(&why);
-  for (const ScreenSize size : {ScreenSize{450, 800}, ScreenSize{1200, 1600}}) {
+  for (const ScreenSize size : {ScreenSize{450, 800}, ScreenSize{1200, 1600}, ScreenSize{1080, 1920}, ScreenSize{1200, 600}}) {
     const std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height);
     SCOPED_TRACE(screen);
     TempDir dir;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -181,16 +182,21 @@ TEST(CameraController, PlacingAtTheStartViewPutsTheCameraOnItsPoseWithoutBounds)
 
 // A framed view puts its near point at the bottom height and its far point at
 // the top height it names, for any field of view and heading, and follows the
-// target; offset.x is kept.
+// target; offset.x is kept. When the target leads a group, the near point
+// lies as far further back as the group reaches (a reach ahead counts as none).
 TEST(CameraController, AFramedViewPutsItsTwoPointsAtTheirScreenHeights) {
   struct Case {
     float pitch;
     float yaw;
     float fieldOfView;
     float aspect;
+    float reachBehind;
   };
-  const Case cases[] = {{50, 0, 50, 0.5625f}, {50, 0, 70, 0.46f}, {40, 0, 32, 2.0f}, {60, 30, 50, 0.75f}};
+  const Case cases[] = {{50, 0, 50, 0.5625f, 0},  {50, 0, 70, 0.46f, 0},     {40, 0, 32, 2.0f, 0},
+                        {60, 30, 50, 0.75f, 0},   {50, 0, 50, 0.5625f, -7.5f}, {50, 0, 50, 0.5625f, 3}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pitch " << c.pitch << ", yaw " << c.yaw << ", fov " << c.fieldOfView
+                                      << ", reach " << c.reachBehind);
     Values view = MakeView(View::UpdateCamera, {0.5f, 99, 99}, 1000);
     view.rotation = {c.pitch, c.yaw, 0};
     view.frame = true;
@@ -200,14 +206,15 @@ TEST(CameraController, AFramedViewPutsItsTwoPointsAtTheirScreenHeights) {
     Rig rig({view});
     rig.camera.fieldOfView = c.fieldOfView;
     rig.camera.SetAspect(c.aspect);
+    rig.controller->reachBehind = [&c] { return c.reachBehind; };
     rig.target.node().SetPosition({3, 0, 40});
     rig.engine.Step(0.1f);
     const Quat heading = Quat::Euler({0, c.yaw, 0});
     // The framed points lie in the plane of the heading through the target moved by offset.x.
     const Vec3 origin{3.5f, 0, 40};
     auto height = [&](Vec2 yz) { return rig.camera.WorldToViewportPoint(origin + heading * Vec3{0, yz.x, yz.y}).y; };
-    EXPECT_NEAR(height(view.frameNear), 0.05f, 1e-3f) << "pitch " << c.pitch << ", fov " << c.fieldOfView;
-    EXPECT_NEAR(height(view.frameFar), 0.7f, 1e-3f) << "pitch " << c.pitch << ", fov " << c.fieldOfView;
+    EXPECT_NEAR(height(view.frameNear + Vec2{0, std::min(c.reachBehind, 0.0f)}), 0.05f, 1e-3f);
+    EXPECT_NEAR(height(view.frameFar), 0.7f, 1e-3f);
     // offset.x is kept: that plane is the middle of the screen.
     EXPECT_NEAR(rig.camera.WorldToViewportPoint(origin + heading * Vec3{0, 0, 5}).x, 0.5f, 1e-3f);
   }
