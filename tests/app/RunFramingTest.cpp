@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,7 @@ TEST(RunFraming, EveryCarAndTheEnemiesInFrontAreOnScreenAndClearOfTheHud) {
     };
 
     int runFrames = 0, stageFrames = 0, bossFrames = 0, carsChecked = 0;
+    std::set<std::string> hudSeen;  // a HUD element that is never found checks nothing
     // The first fault of each car, of the enemies and of the boss, with its frame.
     std::map<std::string, std::string> faults;
     const char* faultNow = nullptr;  // drawn at the end of the frame
@@ -235,6 +237,7 @@ TEST(RunFraming, EveryCarAndTheEnemiesInFrontAreOnScreenAndClearOfTheHud) {
       if (++runFrames < 180) continue;
       const Camera& camera = *Camera::main();
       const auto hud = TopHud(*engine);
+      for (const auto& [name, r] : hud) hudSeen.insert(name);
       const CarManager& convoy = *CarManager::scr;
       for (size_t i = 0; i < convoy.carList.size(); ++i)
         check("car " + std::to_string(i + 1), BoxOf(camera, convoy.carList[i]->entity()), hud);
@@ -268,6 +271,7 @@ TEST(RunFraming, EveryCarAndTheEnemiesInFrontAreOnScreenAndClearOfTheHud) {
       if (boss && ++bossFrames == 30) draw("boss");
     }
     EXPECT_EQ(carsChecked, 10);
+    EXPECT_EQ(hudSeen, (std::set<std::string>{"BossBar", "BossName", "CoinsFrame", "KillCounter", "Level"}));
     EXPECT_GT(stageFrames, 60) << "no stage came in reach";
     EXPECT_GT(bossFrames, 30) << "the boss never closed in";
     for (const auto& [what, f] : faults) ADD_FAILURE() << f;
