@@ -55,7 +55,7 @@ class DamageIndicator : public Behaviour {
   std::vector<ColorClass> colors;
   // Merging of the amounts shown in quick succession on one target; off at 0.
   float mergeSeconds = 0.0f;
-  float mergeDistance = 0.0f;  // for shows at a point, in the pool's world units
+  float mergeDistance = 0.0f;  // for shows at a point, in the units of the points (world or pixels)
   float mergeRestart = 0.0f;   // curve time a merged number goes back to, at most
   float growPerMerge = 0.0f;   // added to the number's size for each hit added
   float maxGrow = 1.0f;        // the largest size, as a factor of the curve's
