@@ -7,6 +7,7 @@
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/PauseScript.h"
+#include "gameflow/SceneryLook.h"
 #include "gameflow/UIManager.h"
 #include "platform/effects/LegacyAnimation.h"
 #include "platform/ui/TextLabel.h"
@@ -45,6 +46,16 @@ FieldTable<UIManager> UIManagerFields() {
       .Add("dragTutorial", &UIManager::dragTutorial, Read::EntityAt());
 }
 
+// The sky, fog and clear colours of one theme.
+FieldTable<SceneryLook> SceneryLookFields() {
+  return FieldTable<SceneryLook>()
+      .Add("skyZenith", &SceneryLook::skyZenith, Read::Colour())
+      .Add("skyHorizon", &SceneryLook::skyHorizon, Read::Colour())
+      .Add("skyGround", &SceneryLook::skyGround, Read::Colour())
+      .Add("fogColor", &SceneryLook::fogColor, Read::Colour())
+      .Add("backgroundColor", &SceneryLook::backgroundColor, Read::Colour());
+}
+
 // A cycle longer than the themes would reach a theme that does not exist.
 FieldTable<EnvironmentManager> EnvironmentManagerFields() {
   return FieldTable<EnvironmentManager>()
@@ -80,6 +91,7 @@ void AddGameFlow(ComponentRegistry& r) {
   r.Add<GameManager>("GameManager", FieldTable<GameManager>().Add("hapticTime", &GameManager::hapticTime, Seconds()))
       .Add<LevelSpawnManager>("LevelSpawnManager", LevelSpawnManagerFields())
       .Add<UIManager>("UIManager", UIManagerFields())
+      .Add<SceneryLook>("SceneryLook", SceneryLookFields())
       .Add<EnvironmentManager>("EnvironmentManager", EnvironmentManagerFields())
       .Add<ActionsScript>("ActionsScript", ActionsScriptFields())
       .Add<PauseScript>("PauseScript", FieldTable<PauseScript>().Add("pausePanel", &PauseScript::pausePanel, Read::EntityAt()));

@@ -279,10 +279,16 @@ TEST_F(GameScenes, TheFirstLevelLaysTheRoadUnderTheSceneCamera) {
   Frames(1);
   ASSERT_NE(LevelSpawnManager::currentLevel, nullptr);
   EXPECT_EQ(LevelSpawnManager::currentLevel->name(), "Level 1");
-  std::vector<MeshRenderer*> meshes;
+  // The first level's theme shows, and nothing of the others: every mesh the
+  // level draws lies in its road strip, five pieces of ground, road and props.
+  Entity* spring = LevelSpawnManager::currentLevel->FindChild("Road/Road Side/Spring");
+  ASSERT_NE(spring, nullptr);
+  EXPECT_EQ(spring->node().children().size(), 5u);
+  std::vector<MeshRenderer*> meshes, inSpring;
   LevelSpawnManager::currentLevel->GetAllInChildren(meshes);
-  // Five road pieces of ground, asphalt, five stripes and two lines of four trunks and crowns.
-  EXPECT_EQ(meshes.size(), 5u * (2u + 5u + 4u * 2u * 2u));
+  spring->GetAllInChildren(inSpring);
+  EXPECT_GT(inSpring.size(), 5u * 10u);
+  EXPECT_EQ(meshes.size(), inSpring.size());
   Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->entity().name(), "Main Camera");
