@@ -32,6 +32,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/TextMetrics.h"
 #include "presentation/CameraController.h"
+#include "presentation/FeedbackScript.h"
 #include "presentation/UICamera.h"
 #include "presentation/WarningScript.h"
 #include "support/FrameworkFixture.h"
@@ -378,6 +379,10 @@ TEST_F(GameScenes, TheShippedScenesBuildEveryPanelWithoutAnErrorLine) {
                          hud.bossNameText, hud.tutorialObject, hud.tutorialAnimation, hud.dragTutorial,
                          MergeManager::scr->dropMessage};
   for (size_t i = 0; i < std::size(bound); ++i) EXPECT_NE(bound[i], nullptr) << "reference " << i;
+  // The praise banner is made in the run's panel, and shows with it.
+  std::vector<FeedbackScript*> banners;
+  engine->Find("Panel game", true)->GetAllInChildren(banners, true);
+  EXPECT_EQ(banners.size(), 1u);
 
   std::vector<ButtonClick*> buttons;
   engine->Find("Interface")->GetAllInChildren(buttons, true);
