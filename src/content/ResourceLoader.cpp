@@ -96,44 +96,10 @@ const FieldTable<LevelCatalogue>& LevelCatalogueFields() {
   return t;
 }
 
-const FieldTable<SceneData::Look>& LookFields() {
-  using E = SceneData::Element;
-  using L = SceneData::Look;
-  auto fraction = [] { return Read::Vector2(-10, 10); };
-  static const FieldTable<E> element =
-      FieldTable<E>()
-          .Add("name", &E::name, Read::Text(200))
-          .Set<Vec2>("anchor", fraction(), [](E& e, const Vec2& a) { e.anchorMin = e.anchorMax = a; })
-          .Add("anchorMin", &E::anchorMin, fraction())
-          .Add("anchorMax", &E::anchorMax, fraction())
-          .Add("position", &E::position, Read::Vector2(-1e5f, 1e5f))
-          .Add("size", &E::size, Read::Vector2(-1e5f, 1e5f))
-          .Add("color", &E::color, Read::Colour())
-          .Add("fontSize", &E::fontSize, Read::Integer(1, 1000))
-          .Add("minFontSize", &E::minFontSize, Read::Integer(0, 1000))
-          .Add("text", &E::text, Read::Text(2000))
-          .Add("count", &E::count, Read::Integer(0, 1000))
-          .Add("step", &E::step, Read::Vector2(-1e5f, 1e5f));
-  using S = UiBuilder::Style;
-  static const FieldTable<S> style = FieldTable<S>()
-                                         .Add("referenceResolution", &S::referenceResolution, Read::Vector2(1, 1e5f))
-                                         .Add("matchWidthOrHeight", &S::matchWidthOrHeight, Read::Number(0, 1))
-                                         .Add("canvasModifier", &S::canvasModifier, Read::Bool())
-                                         .Add("labelOutlineColor", &S::labelOutlineColor, Read::Colour())
-                                         .Add("labelShadowColor", &S::labelShadowColor, Read::Colour())
-                                         .Add("captionScale", &S::captionScale, Read::Number(0.01f, 1));
-  static const FieldTable<L> look = FieldTable<L>()
-                                        .Add("style", &L::style, Read::RecordOf(style))
-                                        .Add("elements", &L::elements, Read::ListOf(Read::RecordOf(element), 1000));
-  return look;
-}
-
 // The top-level keys of a scene file; "entities" is read as trees.
 const FieldTable<SceneData>& SceneFields() {
   static const FieldTable<SceneData> t =
-      FieldTable<SceneData>()
-          .Add("look", &SceneData::look, Read::RecordOf(LookFields()))
-          .Elsewhere("entities");
+      FieldTable<SceneData>().Elsewhere("entities");
   return t;
 }
 
