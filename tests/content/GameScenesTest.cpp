@@ -12,6 +12,8 @@
 #include "convoy/CarManager.h"
 #include "convoy/RoadManager.h"
 #include "content/ResourceLoader.h"
+#include "framework/Preferences.h"
+#include "framework/PreferencesFile.h"
 #include "framework/SaveFile.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/UIManager.h"
@@ -423,6 +425,33 @@ TEST_F(GameScenes, TheSettingsOfADevelopmentBuildOpenTheDeveloperPanel) {
       if (item.node == &close->node()) Tap(item.screenRect.center());
   EXPECT_TRUE(shown(PanelType::menu));
   EXPECT_FALSE(shown(PanelType::dev));
+}
+
+// The settings panel's three switches: a tap flips one, its label says so, and
+// the file beside the save keeps it for the next start; the others stay on.
+TEST_F(GameScenes, TheSettingsSwitchesFlipTheirLabelsAndAreKeptBesideTheSave) {
+  Preferences::Of(*engine).Load(data.str());
+  BootIntoGarage(0);
+  Tap(ScreenCentre("SettingsButton"));
+  Frames(30);  // the panel has popped in
+  auto label = [&](const char* button) {
+    return engine->Find(button)->FindChild("Label")->Get<TextLabel>()->text();
+  };
+  EXPECT_EQ(label("SoundToggle"), "SOUND: ON");
+  EXPECT_EQ(label("MusicToggle"), "MUSIC: ON");
+  EXPECT_EQ(label("HapticsToggle"), "VIBRATION: ON");
+  Tap(ScreenCentre("MusicToggle"));
+  Tap(ScreenCentre("HapticsToggle"));
+  EXPECT_EQ(label("SoundToggle"), "SOUND: ON");
+  EXPECT_EQ(label("MusicToggle"), "MUSIC: OFF");
+  EXPECT_EQ(label("HapticsToggle"), "VIBRATION: OFF");
+
+  const Preferences::Values kept = PreferencesFile::Read((data.path() / PreferencesFile::kFileName).string());
+  EXPECT_EQ(kept, (Preferences::Values{true, false, false}));
+  // And a haptic while it is off is not played.
+  haptics->played.clear();
+  Tap(ScreenCentre("CloseButton"));
+  EXPECT_TRUE(haptics->played.empty());
 }
 
 // The garage's coins: + buys a car through a tap, START needs one on the grid.
