@@ -9,7 +9,7 @@ JOBS     ?= $(shell nproc)
 WERROR   ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build release play test package sanitize bench fuzz clean
+.PHONY: all deps build release play test package screenshots sanitize bench fuzz clean
 
 all: build
 
@@ -40,6 +40,12 @@ test: build
 package: release
 	cmake --build $(RELEASE) -j $(JOBS) --target package
 	cmake --build $(RELEASE) --target check-package
+
+# A picture of every screen in docs/screenshots, drawn offscreen from runs the
+# autopilot records afresh (scripts/screenshots says how each is found).
+screenshots: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target ironroad
+	scripts/screenshots $(BUILD)/ironroad docs/screenshots
 
 # The tests and the game (headless, then drawn offscreen) under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the target (tests/sanitize/run).

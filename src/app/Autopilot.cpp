@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "combat/Boss.h"
 #include "combat/CollectableManager.h"
 #include "combat/HealthPack.h"
 #include "combat/LevelManager.h"
@@ -14,6 +16,7 @@
 #include "convoy/MovementController.h"
 #include "convoy/SettingsScript.h"
 #include "framework/FadeScript.h"
+#include "framework/LoadFillBar.h"
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
 #include "gameflow/LevelSpawnManager.h"
@@ -26,6 +29,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/InterfaceRoot.h"
+#include "platform/ui/UiImage.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelTypeHolder.h"
 
@@ -106,12 +110,14 @@ std::string ConvoyCars() {
 }  // namespace
 
 void Autopilot::BeforeStep(Engine& engine, InputSystem& input) {
+  ++frame_;
   now_ = engine.clock().time;
   if (const GameManager* game = GameManager::instance.get(); game != scene_) {
     scene_ = game;
     if (game != nullptr) NewLevel();
   }
   if (finished_) return;
+  NoteMoments();
   if (action_ == Action::tap || action_ == Action::drag) {
     if (!Continue(input)) {
       action_ = Action::none;
@@ -145,6 +151,9 @@ void Autopilot::BeforeStep(Engine& engine, InputSystem& input) {
 
 void Autopilot::NewLevel() {
   current_ = {};
+  if (results_.empty()) current_.frames.loading = loadingFrame_;
+  bossHealth_ = 0;
+  bossHurt_ = false;
   current_.level = Mathf::NextSaturated(SA::GetLevel());
   current_.coinsBefore = SA::SaveData != nullptr ? SA::SaveData->coins : 0;
   resultSeen_ = false;
@@ -152,6 +161,28 @@ void Autopilot::NewLevel() {
   started_ = false;
   action_ = Action::none;
   pause_ = kPauseFrames;
+}
+
+void Autopilot::NoteMoments() {
+  Moments& m = current_.frames;
+  if (scene_ == nullptr) {
+    // The boot: its fade from black is over and the bar has not passed half way.
+    const StandardAssets::FadeScript* fade = StandardAssets::FadeScript::fadeScript.get();
+    const StandardAssets::LoadFillBar* bar = StandardAssets::LoadFillBar::loadFillBar.get();
+    const bool halfFull = bar != nullptr && bar->fillImage != nullptr && bar->fillImage->fillAmount() > 0.5f;
+    if (fade != nullptr && !fade->animate && fade->colorTo.a == 0.0f && !halfFull) loadingFrame_ = frame_;
+    return;
+  }
+  if (!SA::IsGame()) return;
+  if (m.run == 0) m.run = frame_;
+  const LevelManager* director = LevelManager::scr.get();
+  if (director == nullptr) return;
+  if (m.fight == 0 && director->killedEnemyCount > 0) m.fight = frame_;
+  const Boss* boss = director->boss();
+  if (boss == nullptr || !boss->entity().activeInHierarchy()) return;
+  if (bossHealth_ == 0) bossHealth_ = boss->health;
+  if (!bossHurt_ && boss->health == bossHealth_) m.boss = frame_;
+  bossHurt_ = bossHurt_ || boss->health < bossHealth_;
 }
 
 void Autopilot::Result(Engine& engine, InputSystem& input, bool won) {
@@ -168,6 +199,7 @@ void Autopilot::Result(Engine& engine, InputSystem& input, bool won) {
   if (resultWait_ > 0) {
     if (--resultWait_ > 0) return;
     current_.coinsAfter = SA::SaveData != nullptr ? SA::SaveData->coins : 0;
+    current_.frames.result = frame_;
     results_.push_back(current_);
     if (onLevel) onLevel(current_);
     if (static_cast<int>(results_.size()) >= levels_) {
@@ -216,6 +248,7 @@ void Autopilot::Garage(Engine& engine, InputSystem& input) {
   if (DrawnCentre(engine.Find("StartButton"), at)) {
     Tap(input, at);
     started_ = true;
+    current_.frames.garage = frame_;
   }
 }
 
@@ -334,8 +367,18 @@ float Autopilot::SteerGoal(float convoyX) const {
 
 std::string Autopilot::Describe(const LevelResult& r) {
   char line[512];
-  std::snprintf(line, sizeof line, "level %d (Level %d): %s in %.1f s, kills %d of %d, coins %d -> %d, cars %s", r.level,
-                r.templateNumber, r.won ? "won" : "lost", r.gameSeconds, r.kills, r.enemies, r.coinsBefore, r.coinsAfter,
-                r.cars.c_str());
-  return line;
+  std::snprintf(line, sizeof line, "level %d (Level %d): %s in %.1f s, kills %d of %d, coins %d -> %d, frames:", r.level,
+                r.templateNumber, r.won ? "won" : "lost", r.gameSeconds, r.kills, r.enemies, r.coinsBefore, r.coinsAfter);
+  std::string text = line;
+  const std::pair<const char*, int64_t> moments[] = {
+      {"loading", r.frames.loading}, {"garage", r.frames.garage}, {"run", r.frames.run},
+      {"fight", r.frames.fight},     {"boss", r.frames.boss},     {"result", r.frames.result},
+  };
+  const char* separator = " ";
+  for (const auto& [name, frame] : moments)
+    if (frame > 0) {
+      text.append(separator).append(name).append(" ").append(std::to_string(frame));
+      separator = ", ";
+    }
+  return text + ", cars " + r.cars;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +22,22 @@ class Node;
 // tap takes two frames, a pause follows every action) and only on what is on
 // screen: the buttons' drawn rectangles, the tokens' projected positions, the
 // road ahead of the convoy.
+//
+// It also notes the frame of each moment worth a picture, counted as a
+// recording of the same run counts them (its first step is frame 1, and
+// `--replay FILE --frames N` stops on frame N).
 class Autopilot {
  public:
+  // The frames at which a level showed its moments; 0 for one it did not show.
+  struct Moments {
+    int64_t loading = 0;  // the boot's loading screen, faded in, its bar no more than half full (the first level's)
+    int64_t garage = 0;   // the garage as start is pressed, after the purchases and merges
+    int64_t run = 0;      // the run's first frame
+    int64_t fight = 0;    // the run's first kill
+    int64_t boss = 0;     // the boss shown, the last frame before it is first hit (a level with a boss)
+    int64_t result = 0;   // the result panel once its coins have landed, before its button is pressed
+  };
+
   // How one level went.
   struct LevelResult {
     int level = 0;          // the level number the player sees
@@ -34,6 +49,7 @@ class Autopilot {
     int coinsBefore = 0;  // when the level's garage opened
     int coinsAfter = 0;   // with the result's reward
     std::string cars;     // the convoy's surviving cars, by type
+    Moments frames;
   };
 
   explicit Autopilot(int levels = 1) : levels_(levels) {}
@@ -51,13 +67,16 @@ class Autopilot {
   int merges() const { return merges_; }
   bool started() const { return started_; }
 
-  // "level 2 (Level 2): won in 84.3 s, kills 14 of 14, coins 120 -> 360, cars MachineGun2 Rocket"
+  // "level 2 (Level 2): won in 84.3 s, kills 14 of 14, coins 120 -> 360, frames: garage 212, run 226,
+  //  fight 590, boss 4410, result 5520, cars MachineGun2 Rocket" (a moment the level did not show is left out)
   static std::string Describe(const LevelResult& result);
 
  private:
   enum class Action { none, tap, drag, steer };
 
   void NewLevel();
+  // Notes the moments this frame shows for the first time.
+  void NoteMoments();
   // The result panel: note the result, let the coins land, then go on.
   void Result(Engine& engine, InputSystem& input, bool won);
   void Garage(Engine& engine, InputSystem& input);
@@ -69,6 +88,10 @@ class Autopilot {
   bool Continue(InputSystem& input);
 
   int levels_;
+  int64_t frame_ = -1;  // the frames stepped before this one's step
+  int64_t loadingFrame_ = 0;
+  int32_t bossHealth_ = 0;  // the boss's health when it was shown
+  bool bossHurt_ = false;
   const GameManager* scene_ = nullptr;  // the game scene being played
   LevelResult current_;
   bool resultSeen_ = false;

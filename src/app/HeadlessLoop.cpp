@@ -22,6 +22,8 @@ HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames, InputRec
     const float dt = replay != nullptr ? replay->BeforeStep(*input) : kStepSeconds;
     if (recorder != nullptr) recorder->BeforeStep(dt);
     engine.Step(dt);
+    if (const char* phase = RunState::Phase(); s.phases.empty() || s.phases.back().phase != phase)
+      s.phases.push_back({phase, s.frames + 1});
   }
   s.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   s.gameSeconds = engine.clock().time;
@@ -32,8 +34,12 @@ HeadlessLoop::Summary HeadlessLoop::Run(Engine& engine, int64_t frames, InputRec
 }
 
 std::string HeadlessLoop::Describe(const Summary& s) {
+  std::string phases;
+  for (const PhaseStart& p : s.phases)
+    phases.append(phases.empty() ? " (" : ", ").append(p.phase).append(" from ").append(std::to_string(p.frame));
+  if (!phases.empty()) phases += ")";
   char line[256];
-  std::snprintf(line, sizeof line, "headless: %lld frames, %.2f s of game time in %.2f s, scene '%s', %d entities, ",
-                static_cast<long long>(s.frames), s.gameSeconds, s.realSeconds, s.scene.c_str(), s.entities);
-  return line + s.state.Describe();
+  std::snprintf(line, sizeof line, "%.2f s of game time in %.2f s, scene '%s', %d entities, ", s.gameSeconds,
+                s.realSeconds, s.scene.c_str(), s.entities);
+  return "headless: " + std::to_string(s.frames) + " frames" + phases + ", " + line + s.state.Describe();
 }

@@ -61,9 +61,11 @@ std::string CarsOf() {
 
 }  // namespace
 
+const char* RunState::Phase() { return PhaseOf(); }
+
 RunState RunState::Of(const Engine& engine) {
   RunState s;
-  s.phase = PhaseOf();
+  s.phase = Phase();
   const StandardAssets::SaveData* save = SA::SaveData.value().get();
   s.coins = save != nullptr ? save->coins : 0;
   s.level = Mathf::NextSaturated(SA::GetLevel());

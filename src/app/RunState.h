@@ -20,6 +20,8 @@ struct RunState {
   uint64_t digest = 0;
 
   static RunState Of(const Engine& engine);
+  // The phase alone: cheap enough to ask every frame.
+  static const char* Phase();
   // "phase menu, coins 50, level 1 (Level 1), cars MachineGun Rocket, driven 0 m, digest=0123456789abcdef"
   std::string Describe() const;
 };

@@ -20,7 +20,13 @@ ScreenshotRun::Result ScreenshotRun::Run(Engine& engine, int64_t frames, const s
   drawing.SetTarget(&target);
   InputSystem* input = replay != nullptr ? &InputSystem::Install(engine) : nullptr;
   if (replay != nullptr) frames = replay->FramesToPlay(frames);
-  for (int64_t i = 0; i < frames; ++i) engine.Step(replay != nullptr ? replay->BeforeStep(*input) : HeadlessLoop::kStepSeconds);
+  // Only the frame that is kept is drawn: the game steps the same without its
+  // pictures (a headless run has none), and a long replay is not drawn through.
+  drawing.drawing = false;
+  for (int64_t i = 0; i < frames; ++i) {
+    if (i + 1 == frames) drawing.drawing = true;
+    engine.Step(replay != nullptr ? replay->BeforeStep(*input) : HeadlessLoop::kStepSeconds);
+  }
   std::vector<uint8_t> pixels;
   target.ReadPixels(pixels);
   // The target goes with this call; the engine may still step afterwards.

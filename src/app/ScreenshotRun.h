@@ -9,7 +9,7 @@ class InputReplay;
 // Draws frames offscreen (no window, no display needed) at the Screen's size
 // with fixed 1/60 s steps, or a recording's frames with their input and steps
 // (all of them for frames 0, else the first frames of them), and writes the
-// last one to a PNG. Needs a current GL
+// last one to a PNG. Only that last frame is drawn. Needs a current GL
 // context (GlContext::CreateOffscreen) that outlives the engine.
 class ScreenshotRun {
  public:

@@ -147,24 +147,53 @@ FieldTable<HitFlash> HitFlashFields() {
       .Add("intensity", &HitFlash::intensity, Read::Number(0, 10));
 }
 
+// The base layer's blend as a file writes it: the parameter and its points.
+struct BlendData {
+  std::string parameter;
+  std::vector<AnimationController::BlendPoint> points;
+};
+
 FieldTable<AnimationController> AnimationControllerFields() {
   using Layer = AnimationController::Layer;
   using Parameter = AnimationController::Parameter;
+  using Joint = AnimationController::Joint;
+  using Pose = AnimationController::Pose;
+  using Point = AnimationController::BlendPoint;
   static const FieldTable<Layer> layer = FieldTable<Layer>()
                                              .Add("name", &Layer::name, Read::Text(kName))
-                                             .Add("weight", &Layer::weight, Read::Number(0, 1));
+                                             .Add("weight", &Layer::weight, Read::Number(0, 1))
+                                             .Add("pose", &Layer::pose, Read::Text(kName));
   static const FieldTable<Parameter> parameter = FieldTable<Parameter>()
                                                      .Add("name", &Parameter::name, Read::Text(kName))
                                                      .Add("value", &Parameter::value, Read::Number(-kFar, kFar));
+  static const FieldTable<Joint> joint = FieldTable<Joint>()
+                                             .Add("path", &Joint::path, Read::Text(500))
+                                             .Add("rotation", &Joint::eulerAngles, Read::Vector3(-3600, 3600));
+  static const FieldTable<Pose> pose = FieldTable<Pose>()
+                                           .Add("name", &Pose::name, Read::Text(kName))
+                                           .Add("joints", &Pose::joints, Read::ListOf(Read::RecordOf(joint), 64));
+  static const FieldTable<Point> point = FieldTable<Point>()
+                                             .Add("threshold", &Point::threshold, Read::Number(-kFar, kFar))
+                                             .Add("pose", &Point::pose, Read::Text(kName));
+  static const FieldTable<BlendData> blend =
+      FieldTable<BlendData>()
+          .Add("parameter", &BlendData::parameter, Read::Text(kName))
+          .Add("points", &BlendData::points, Read::ListOf(Read::RecordOf(point), 16));
   return FieldTable<AnimationController>()
       .Set<std::vector<Layer>>("layers", Read::ListOf(Read::RecordOf(layer), 16),
                                [](AnimationController& a, const std::vector<Layer>& layers) {
-                                 for (const Layer& l : layers) a.AddLayer(l.name, l.weight);
+                                 for (const Layer& l : layers) a.AddLayer(l.name, l.weight, l.pose);
                                })
       .Set<std::vector<Parameter>>("parameters", Read::ListOf(Read::RecordOf(parameter), kKeys),
                                    [](AnimationController& a, const std::vector<Parameter>& parameters) {
                                      for (const Parameter& p : parameters) a.AddFloat(p.name, p.value);
-                                   });
+                                   })
+      .Set<std::vector<Pose>>("poses", Read::ListOf(Read::RecordOf(pose), 32),
+                              [](AnimationController& a, const std::vector<Pose>& poses) {
+                                for (const Pose& p : poses) a.AddPose(p);
+                              })
+      .Set<BlendData>("blend", Read::RecordOf(blend),
+                      [](AnimationController& a, const BlendData& b) { a.SetBlend(b.parameter, b.points); });
 }
 
 // A clip track as a file writes it: one curve per component, [x, y, z], each optional.

@@ -56,6 +56,11 @@ FieldTable<DamageIndicator> DamageIndicatorFields() {
       .Add("speed", &DamageIndicator::speed, Read::Number(0, 1000))
       .Add("moveCurve", &DamageIndicator::moveCurve, Read::Curve(-kFar, kFar, kKeys))
       .Add("scaleCurve", &DamageIndicator::scaleCurve, Read::Curve(-kFar, kFar, kKeys))
+      .Add("mergeSeconds", &DamageIndicator::mergeSeconds, Read::Number(0, 60))
+      .Add("mergeDistance", &DamageIndicator::mergeDistance, Read::Number(0, kFar))
+      .Add("mergeRestart", &DamageIndicator::mergeRestart, Read::Number(0, 60))
+      .Add("growPerMerge", &DamageIndicator::growPerMerge, Read::Number(0, 10))
+      .Add("maxGrow", &DamageIndicator::maxGrow, Read::Number(0, 10))
       .Set<std::vector<Entry>>("colors", Read::ListOf(Read::RecordOf(entry), 32),
                                [](DamageIndicator& d, const std::vector<Entry>& colors) {
                                  d.colors = colors;

@@ -22,7 +22,8 @@ FieldTable<MergeManager> MergeManagerFields() {
       .Add("gridCount", &MergeManager::gridCount, Read::Vector2(1, 100))
       .Add("cellSize", &MergeManager::cellSize, Read::Vector2(0.01f, 100))
       .Add("slipMultiplier", &MergeManager::slipMultiplier, Read::Number(0, 100))
-      .Add("layerMask", &MergeManager::layerMask, Layers());
+      .Add("layerMask", &MergeManager::layerMask, Layers())
+      .Add("dropMessage", &MergeManager::dropMessage, Read::ComponentAt<TextLabel>());
 }
 
 // The drop event names what it calls; a token's only binding is its own car's merge.
@@ -40,11 +41,21 @@ FieldTable<CellObject> CellObjectFields() {
                                   });
 }
 
-// Prices and rewards; the coin counter and the garage buttons it points at are
-// built with the scene.
+// Prices and rewards; the coin counter and the garage buttons it points at lie
+// in the scene's interface, written as scene paths.
 FieldTable<MoneyManager> MoneyManagerFields() {
   using Money = MoneyManager;
+  static const FieldTable<Money::AddButtonSettings> add =
+      FieldTable<Money::AddButtonSettings>()
+          .Add("normalBtn", &Money::AddButtonSettings::normalBtn, Read::EntityAt())
+          .Add("grayBtn", &Money::AddButtonSettings::grayBtn, Read::EntityAt());
+  static const FieldTable<Money::StartButtonSettings> start =
+      FieldTable<Money::StartButtonSettings>()
+          .Add("normalStartBtn", &Money::StartButtonSettings::normalStartBtn, Read::EntityAt())
+          .Add("grayStartBtn", &Money::StartButtonSettings::grayStartBtn, Read::EntityAt());
   return FieldTable<Money>()
+      .Add("addBtnSettings", &Money::addBtnSettings, Read::RecordOf(add))
+      .Add("startBtnSettings", &Money::startBtnSettings, Read::RecordOf(start))
       .Add("winMoney", &Money::winMoney, Read::Integer(0, 1000000))
       .Add("loseMoney", &Money::loseMoney, Read::Integer(0, 1000000))
       .Set<KeyCurve>("priceCurve", Read::Curve(-kFar, 1e9f, kKeys),

@@ -1,6 +1,17 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "content/ComponentRegistry.h"
 #include "content/RegistryParts.h"
+#include "framework/DevPanel.h"
 #include "framework/Preferences.h"
+#include "gameflow/PauseScript.h"
+#include "garage/MoneyManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Node.h"
 #include "platform/ui/TextLabel.h"
 #include "ui/AnimationPopup.h"
 #include "ui/AnimationPopupList.h"
@@ -16,6 +27,62 @@
 namespace registry {
 
 namespace {
+
+using StandardAssets::DevPanel;
+
+// What a button's named call reaches: the nearest one above the button (the
+// developer panel it sits on, the pause script of the interface), else the
+// first one in the scene, hidden ones included.
+template <class T>
+T* Reached(Entity& button) {
+  for (Node* n = &button.node(); n != nullptr; n = n->parent())
+    if (T* found = n->entity().Get<T>()) return found;
+  return button.engine().FindFirst<T>(true);
+}
+
+template <class T>
+std::function<std::function<void()>(Entity&)> On(std::function<void(T&)> call) {
+  return [call = std::move(call)](Entity& button) -> std::function<void()> {
+    T* target = Reached<T>(button);
+    if (target == nullptr) return nullptr;
+    return [target, call] { call(*target); };
+  };
+}
+
+// The calls a button's "onClick" may name, each as "Behaviour.Operation".
+const std::vector<ButtonClick::NamedCall>& ButtonCalls() {
+  static const std::vector<ButtonClick::NamedCall> calls = {
+      {"PanelManager.MenuPanel", On<PanelManager>([](PanelManager& p) { p.MenuPanel(); })},
+      {"PanelManager.SettingsPanel", On<PanelManager>([](PanelManager& p) { p.SettingsPanel(); })},
+      {"PanelManager.DevPanel", On<PanelManager>([](PanelManager& p) { p.DevPanel(); })},
+      {"PanelManager.StartGame", On<PanelManager>([](PanelManager& p) { p.StartGame(); })},
+      {"PanelManager.NextScene", On<PanelManager>([](PanelManager& p) { p.NextScene(); })},
+      {"PanelManager.ReloadScene", On<PanelManager>([](PanelManager& p) { p.ReloadScene(""); })},
+      {"MoneyManager.SelectedAddButton", On<MoneyManager>([](MoneyManager& m) { m.SelectedAddButton(); })},
+      {"MoneyManager.SelectedStartButton", On<MoneyManager>([](MoneyManager& m) { m.SelectedStartButton(); })},
+      {"DevPanel.Call", On<DevPanel>([](DevPanel& d) { d.Call(); })},
+      {"DevPanel.ResetData", On<DevPanel>([](DevPanel& d) { d.ResetData(); })},
+      {"PauseScript.Resume", On<PauseScript>([](PauseScript& p) { p.Resume(); })},
+      {"PauseScript.QuitToGarage", On<PauseScript>([](PauseScript& p) { p.QuitToGarage(); })},
+  };
+  return calls;
+}
+
+// "onClick": ["PanelManager.SettingsPanel"]; a name not in the table is a fault
+// of the file and is left out.
+ValueReader<std::vector<ButtonClick::NamedCall>> NamedCalls() {
+  std::vector<std::pair<std::string, const ButtonClick::NamedCall*>> names;
+  for (const ButtonClick::NamedCall& call : ButtonCalls()) names.emplace_back(call.name, &call);
+  auto list = Read::ListOf(Read::Choice(std::move(names)), 16);
+  return [list](FieldSource& s, std::vector<ButtonClick::NamedCall>& out) {
+    std::vector<const ButtonClick::NamedCall*> named;
+    if (!list(s, named)) return false;
+    out.clear();
+    for (const ButtonClick::NamedCall* call : named)
+      if (call != nullptr) out.push_back(*call);
+    return true;
+  };
+}
 
 FieldTable<PanelTypeHolder> PanelTypeHolderFields() {
   using P = PanelType;
@@ -79,6 +146,7 @@ void AddPanels(ComponentRegistry& r) {
                                            .Add("singleClick", &ButtonClick::singleClick, Read::Bool())
                                            .Add("callOnHold", &ButtonClick::callOnHold, Read::Bool())
                                            .Add("primary", &ButtonClick::primary, Read::Bool())
+                                           .Add("onClick", &ButtonClick::namedCalls, NamedCalls())
                                            .Add("tr", &ButtonClick::tr, Read::NodeAt()))
       .Add<SettingsToggle>("SettingsToggle", SettingsToggleFields())
       .Add<AnimationPopup>("AnimationPopup", FieldTable<AnimationPopup>()

@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "content/ComponentRegistry.h"
 #include "content/RegistryParts.h"
+#include "convoy/CarManager.h"
 #include "gameflow/GameManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/ui/UiImage.h"
@@ -26,6 +29,17 @@ ValueReader<CameraController::UpdateMethod> Phase() {
                                {"LateInFrame", Method::LateInFrame}});
 }
 
+// The convoy's last row, as an offset along the road from its anchor: the
+// rearmost slot of the cars that drive (0 without a convoy).
+float ConvoyReachBehind() {
+  const Vantor::CarSystem::CarManager* convoy = Vantor::CarSystem::CarManager::scr.get();
+  if (convoy == nullptr) return 0.0f;
+  const size_t n = std::min(convoy->carList.size(), convoy->carPositionList.size());
+  float rear = 0.0f;
+  for (size_t i = 0; i < n; ++i) rear = std::min(rear, convoy->carPositionList[i].z);
+  return rear;
+}
+
 FieldTable<CameraController> CameraControllerFields() {
   using View = CameraController::CameraViewTypes;
   using Values = CameraController::CameraValues;
@@ -43,7 +57,11 @@ FieldTable<CameraController> CameraControllerFields() {
                                                      .Add("limitZ", &Values::limitZ, Read::Bool())
                                                      .Add("zLimit", &Values::zLimit, bounds())
                                                      .Add("changeCulling", &Values::changeCulling, Read::Bool())
-                                                     .Add("cullingMask", &Values::cullingMask, Layers());
+                                                     .Add("cullingMask", &Values::cullingMask, Layers())
+                                                     .Add("frame", &Values::frame, Read::Bool())
+                                                     .Add("frameNear", &Values::frameNear, bounds())
+                                                     .Add("frameFar", &Values::frameFar, bounds())
+                                                     .Add("frameScreen", &Values::frameScreen, Read::Vector2(0, 1));
   return FieldTable<CameraController>()
       .Add("cameraValues", &CameraController::cameraValues, Read::ListOf(Read::RecordOf(cameraValues), 16))
       .Add("updateMethod", &CameraController::updateMethod, Phase())
@@ -52,6 +70,11 @@ FieldTable<CameraController> CameraControllerFields() {
       .Set<View>("onPlay", views(),
                  [](CameraController& rig, const View& view) {
                    rig.Own(GameManager::onPlay.Subscribe([&rig, view] { rig.ChangeCamera(view); }));
+                 })
+      // A framed view also shows the convoy's last row ("frameConvoy": true).
+      .Set<bool>("frameConvoy", Read::Bool(),
+                 [](CameraController& rig, const bool& on) {
+                   if (on) rig.reachBehind = ConvoyReachBehind;
                  })
       .Add("target", &CameraController::target, Read::NodeAt())
       .Add("cam", &CameraController::cam, Read::ComponentAt<Camera>());
@@ -118,7 +141,8 @@ void AddCameraAndEffects(ComponentRegistry& r) {
       .Add<FOVScaler>("FOVScaler", FieldTable<FOVScaler>()
                                        .Add("isVirtualCamera", &FOVScaler::isVirtualCamera, Read::Bool())
                                        .Add("updateInEditor", &FOVScaler::updateInEditor, Read::Bool())
-                                       .Add("defaultFOV", &FOVScaler::defaultFOV, Read::Number(1, 179)))
+                                       .Add("defaultFOV", &FOVScaler::defaultFOV, Read::Number(1, 179))
+                                       .Add("maxHorizontalFOV", &FOVScaler::maxHorizontalFOV, Read::Number(0, 179)))
       .Add<PopUpScript>("PopUpScript", FieldTable<PopUpScript>()
                                            .Add("scalingSpeed", &PopUpScript::scalingSpeed, Read::Number(0, 1000))
                                            .Add("maxScaleFactor", &PopUpScript::maxScaleFactor, Read::Number(0, 100)))

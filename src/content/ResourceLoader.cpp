@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "combat/LevelManager.h"
@@ -95,56 +96,54 @@ const FieldTable<LevelCatalogue>& LevelCatalogueFields() {
   return t;
 }
 
-const FieldTable<SceneData::Look>& LookFields() {
-  using E = SceneData::Element;
-  using L = SceneData::Look;
-  auto fraction = [] { return Read::Vector2(-10, 10); };
-  static const FieldTable<E> element =
-      FieldTable<E>()
-          .Add("name", &E::name, Read::Text(200))
-          .Set<Vec2>("anchor", fraction(), [](E& e, const Vec2& a) { e.anchorMin = e.anchorMax = a; })
-          .Add("anchorMin", &E::anchorMin, fraction())
-          .Add("anchorMax", &E::anchorMax, fraction())
-          .Add("position", &E::position, Read::Vector2(-1e5f, 1e5f))
-          .Add("size", &E::size, Read::Vector2(-1e5f, 1e5f))
-          .Add("color", &E::color, Read::Colour())
-          .Add("fontSize", &E::fontSize, Read::Integer(1, 1000))
-          .Add("minFontSize", &E::minFontSize, Read::Integer(0, 1000))
-          .Add("text", &E::text, Read::Text(2000))
-          .Add("count", &E::count, Read::Integer(0, 1000))
-          .Add("step", &E::step, Read::Vector2(-1e5f, 1e5f));
-  using S = UiBuilder::Style;
-  static const FieldTable<S> style = FieldTable<S>()
-                                         .Add("referenceResolution", &S::referenceResolution, Read::Vector2(1, 1e5f))
-                                         .Add("matchWidthOrHeight", &S::matchWidthOrHeight, Read::Number(0, 1))
-                                         .Add("canvasModifier", &S::canvasModifier, Read::Bool())
-                                         .Add("labelOutlineColor", &S::labelOutlineColor, Read::Colour())
-                                         .Add("labelShadowColor", &S::labelShadowColor, Read::Colour())
-                                         .Add("captionScale", &S::captionScale, Read::Number(0.01f, 1));
-  static const FieldTable<L> look = FieldTable<L>()
-                                        .Add("style", &L::style, Read::RecordOf(style))
-                                        .Add("elements", &L::elements, Read::ListOf(Read::RecordOf(element), 1000));
-  return look;
-}
-
 // The top-level keys of a scene file; "entities" is read as trees.
 const FieldTable<SceneData>& SceneFields() {
   static const FieldTable<SceneData> t =
-      FieldTable<SceneData>()
-          .Add("look", &SceneData::look, Read::RecordOf(LookFields()))
-          .Elsewhere("entities");
+      FieldTable<SceneData>().Elsewhere("entities");
   return t;
 }
 
 // What one tree file may build, itself and through the templates it names
-// (rows, pools), each time it is built: beyond this a slip in the data would
-// fill the memory before the first frame.
+// (rows, pools, nodes built as a template), each time it is built: beyond this
+// a slip in the data would fill the memory before the first frame.
 constexpr uint64_t kMaxEntitiesPerTree = 20000;
+// How deep one tree may nest as it is built, through the templates it names:
+// a file nests at most 32 entities deep on its own, and a chain of templates
+// placed in one another must not build deeper than the stack allows.
+constexpr uint64_t kMaxDepthPerTree = 64;
 
+// The entities a plan makes itself; a node built as a template is counted with
+// that template, whose root it is.
 uint64_t Nodes(const TreePlan& plan) {
-  uint64_t n = 1;
+  uint64_t n = plan.templateName.empty() ? 1 : 0;
   for (const TreePlan& child : plan.children) n += Nodes(child);
   return n;
+}
+
+// Levels of entities in a plan (1: the root alone).
+uint64_t Height(const TreePlan& plan) {
+  uint64_t below = 0;
+  for (const TreePlan& child : plan.children) below = std::max(below, Height(child));
+  return 1 + below;
+}
+
+// How many levels below its tree's root a template named at `path` lands: a
+// node's own "template" ("children[0].children[2].template") puts the template's
+// root at that node; any other field (a row, a pool: "children[0].recipes[1].fields.template")
+// makes its copies one level below the node that holds the field. A scene
+// entity's path starts with its place in the scene file ("entities[3].").
+uint64_t LandsAt(std::string_view path) {
+  uint64_t depth = 0;
+  while (!path.empty()) {
+    const size_t dot = path.find('.');
+    const std::string_view segment = path.substr(0, dot);
+    if (segment.starts_with("children["))
+      ++depth;
+    else if (!segment.starts_with("entities["))
+      return segment == "template" && dot == std::string_view::npos ? depth : depth + 1;
+    path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+  }
+  return depth + 1;
 }
 
 class Loader {
@@ -308,16 +307,18 @@ class Loader {
   }
 
   // A tree that makes itself again, directly or through other templates, by any
-  // field that names a template (a row, a pool, a spawn list), would build
-  // without end; one that builds more than kMaxEntitiesPerTree entities with
-  // the templates it names would fill the memory. Either is refused, with one
-  // line, before anything is built; what names a refused template gets nothing
-  // in its place. The counts are the plans' own (every entity of the tree, and
-  // each named template as many times as its field makes it).
+  // field that names a template (a row, a pool, a spawn list, a node built as a
+  // template), would build without end; one that builds more than
+  // kMaxEntitiesPerTree entities, or nests deeper than kMaxDepthPerTree, with
+  // the templates it names would fill the memory or the stack. Each is refused,
+  // with one line, before anything is built; what names a refused template gets
+  // nothing in its place. The counts are the plans' own (every entity of the
+  // tree, and each named template as many times as its field makes it).
   void RefuseWhatBuildsWithoutEnd() {
     struct Edge {
       size_t to;
       uint64_t copies;
+      uint64_t landsAt;
     };
     const size_t n = trees_.size();
     std::vector<std::vector<Edge>> out(n);
@@ -328,7 +329,7 @@ class Loader {
         from = byFile_.find(p.file + " " + p.path.substr(0, p.path.find(']') + 1));
       auto to = byName_.find(p.name);
       if (from == byFile_.end() || to == byName_.end()) continue;
-      out[from->second].push_back({to->second, p.copies});
+      out[from->second].push_back({to->second, p.copies, LandsAt(p.path)});
       in[to->second].push_back(from->second);
     }
     // The strongly connected groups of the trees, without recursion (a chain of
@@ -373,6 +374,7 @@ class Loader {
       }
     }
     std::vector<uint64_t> builds(n, 0);
+    std::vector<uint64_t> height(n, 0);
     for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
       for (size_t v : *g) {
         bool self = false;
@@ -393,8 +395,16 @@ class Loader {
           total = std::min(total + std::min(made, kMaxEntitiesPerTree + 1), kMaxEntitiesPerTree + 1);
         }
         builds[v] = total;
-        if (total > kMaxEntitiesPerTree)
+        if (total > kMaxEntitiesPerTree) {
           Refuse(v, "builds more than " + std::to_string(kMaxEntitiesPerTree) + " entities with the templates it names");
+          continue;
+        }
+        uint64_t deepest = Height(*trees_[v].plan);
+        for (const Edge& e : out[v])
+          if (!trees_[e.to].refused) deepest = std::max(deepest, std::min(e.landsAt, kMaxDepthPerTree) + height[e.to]);
+        height[v] = deepest;
+        if (deepest > kMaxDepthPerTree)
+          Refuse(v, "nests deeper than " + std::to_string(kMaxDepthPerTree) + " entities with the templates it names");
       }
     }
   }

@@ -13,8 +13,7 @@ struct Template;
 //   templates/*.json                          entity trees, each a template under its name;
 //   Levels/Levels.json, Levels/Level N.json   the level count and the level templates
 //                                             ("Levels/Level N");
-//   scenes/<Scene>.json                       the entity trees and interface look of a
-//                                             scene built in code ("Scenes/<Scene>").
+//   scenes/<Scene>.json                       the entity trees of a scene ("Scenes/<Scene>").
 // A missing optional file leaves its asset out (the game then uses its
 // defaults). Every fault is one error line naming the file, the field and what
 // was expected, and what is used instead; nothing here throws.

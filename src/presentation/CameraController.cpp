@@ -1,5 +1,8 @@
 #include "presentation/CameraController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -71,8 +74,36 @@ void CameraController::LateUpdate() {
   if (updateMethod == UpdateMethod::LateInFrame) Set(true, Time::deltaTime());
 }
 
-Vec3 CameraController::GoalPosition() const {
-  Vec3 p = target->position() + currentValue->offset;
+bool CameraController::FramedOffset(const CameraValues& view, Vec3& offset) const {
+  if (ownCamera_ == nullptr) return false;
+  // In the vertical plane of the view's heading: the ray through a screen
+  // height v leaves the camera at angle a(v) below the horizon, and the camera
+  // sits where the rays to both points meet.
+  const float pitch = view.rotation.x * Mathf::Deg2Rad;
+  const float halfHeight = std::tan(ownCamera_->fieldOfView * Mathf::Deg2Rad * 0.5f);
+  auto below = [&](float v) { return pitch - std::atan((2.0f * v - 1.0f) * halfHeight); };
+  const float nearAngle = below(view.frameScreen.x), farAngle = below(view.frameScreen.y);
+  // Both rays must go down to the road, the far one less steeply.
+  if (!(nearAngle > farAngle && farAngle > 0.0f && nearAngle < Mathf::PI * 0.5f)) return false;
+  const float tNear = std::tan(nearAngle), tFar = std::tan(farAngle);
+  Vec2 n = view.frameNear;  // (y, z)
+  const Vec2 f = view.frameFar;
+  if (reachBehind) n.y += std::min(0.0f, reachBehind());
+  const float z = (f.x - n.x + f.y * tFar - n.y * tNear) / (tFar - tNear);
+  const float y = n.x + (n.y - z) * tNear;
+  if (!(z < n.y && z < f.y)) return false;  // both points in front of the camera
+  const Vec3 along = Quat::Euler({0.0f, view.rotation.y, 0.0f}) * Vec3{0.0f, y, z};
+  offset = Vec3{view.offset.x, 0.0f, 0.0f} + along;
+  return true;
+}
+
+Vec3 CameraController::GoalPosition() {
+  Vec3 offset = currentValue->offset;
+  if (currentValue->frame && !FramedOffset(*currentValue, offset) && !warnedFrame_) {
+    warnedFrame_ = true;
+    Log::Warning("CameraController: the view's framing points cannot be framed from its pitch; its offset is used");
+  }
+  Vec3 p = target->position() + offset;
   if (currentValue->limitX) p.x = Bound(p.x, currentValue->xLimit);
   if (currentValue->limitY) p.y = Bound(p.y, currentValue->yLimit);
   if (currentValue->limitZ) p.z = Bound(p.z, currentValue->zLimit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -41,6 +42,18 @@ class CameraController : public Behaviour {
     // When this view becomes current, the camera's culling mask becomes cullingMask.
     bool changeCulling = false;
     LayerBits cullingMask;
+    // Framing: when set, the height and distance of the offset are worked out
+    // each tick instead of read from `offset`, so that two points of the road
+    // in front of the camera land at given heights of the screen whatever the
+    // field of view: frameNear (y, z from the target) at frameScreen.x and
+    // frameFar at frameScreen.y, as fractions of the screen height from the
+    // bottom. The view keeps its rotation; offset.x is kept as it is. The
+    // points are taken along the view's heading (its yaw). The near point lies
+    // that much further back when the target leads a group (reachBehind).
+    bool frame = false;
+    Vec2 frameNear;
+    Vec2 frameFar;
+    Vec2 frameScreen;
   };
 
   static inline SceneSingleton<CameraController> scr;
@@ -54,6 +67,10 @@ class CameraController : public Behaviour {
   // stays put.
   Node* target = nullptr;
   Camera* cam = nullptr;
+  // How far behind the target the group it leads reaches, in metres along
+  // the view's heading (0 or less), asked on each tick of a framed view; none:
+  // the target is alone. Set by the scene (the convoy's last row).
+  std::function<float()> reachBehind;
 
   // The first record for the view; the first record of the list when none
   // matches; nullptr only when the list is empty. The record is the list's own.
@@ -79,11 +96,15 @@ class CameraController : public Behaviour {
   // One tick of the follow with the phase's time step; lerp false puts the
   // camera on its goal at once.
   void Set(bool lerp, float deltaTime);
-  Vec3 GoalPosition() const;
+  Vec3 GoalPosition();
+  // The offset of a framed view for the camera's field of view; false (and
+  // nothing changed) when the two points cannot be framed from that pitch.
+  bool FramedOffset(const CameraValues& view, Vec3& offset) const;
 
   Node* tr = nullptr;
   Camera* ownCamera_ = nullptr;
   CameraValues* currentValue = nullptr;
   Vec3 targetPos;
   bool warned_ = false;
+  bool warnedFrame_ = false;
 };

@@ -22,7 +22,16 @@ struct Template;
 // first Show before it), children of this node, idle (hidden); a text hides
 // itself when its show ends. Shows take slot index modulo count, in turn.
 // Full: there is no full pool: with more than `count` texts in flight the
-// oldest is taken over and restarted.
+// oldest is taken over and restarted, so `count` is also the most numbers on
+// screen at once.
+//
+// Merging (the game's amounts, when mergeSeconds is above 0): a hit or a heal
+// on a target whose number of the same sign and colour is still showing and
+// was last added to less than mergeSeconds ago adds into that number instead
+// of taking a new text: its amount grows, it swells again (its curves go back
+// to mergeRestart) and it is drawn larger by growPerMerge for each hit added,
+// up to maxGrow times. A target is the followed node, or for a show at a
+// point, any point within mergeDistance of the number (which moves there).
 // A Show with a colour the table has no entry for draws the text opaque white;
 // with a pool of no texts it shows nothing. Both are logged once.
 class DamageIndicator : public Behaviour {
@@ -44,6 +53,12 @@ class DamageIndicator : public Behaviour {
   std::vector<DamageTextScript*> damageTexts;  // the pool, made before the first frame
   int32_t index = 0;  // shows so far; the slot used is index modulo count
   std::vector<ColorClass> colors;
+  // Merging of the amounts shown in quick succession on one target; off at 0.
+  float mergeSeconds = 0.0f;
+  float mergeDistance = 0.0f;  // for shows at a point, in the units of the points (world or pixels)
+  float mergeRestart = 0.0f;   // curve time a merged number goes back to, at most
+  float growPerMerge = 0.0f;   // added to the number's size for each hit added
+  float maxGrow = 1.0f;        // the largest size, as a factor of the curve's
 
   // A text at a fixed point (a world point when the pool is drawn in the world,
   // a screen point in pixels when it is drawn over the screen).
@@ -55,6 +70,10 @@ class DamageIndicator : public Behaviour {
   // "+40"), through the current scene's pool; nothing when the scene has none.
   static void ShowAmount(Vec3 position, char sign, int32_t amount, ColorType color);
   static void ShowAmount(Node& followNode, char sign, int32_t amount, ColorType color);
+  // The same through this pool: added into a showing number of the target
+  // when merging allows, else shown as a new one.
+  void ShowAmountHere(Vec3 position, char sign, int32_t amount, ColorType color);
+  void ShowAmountHere(Node& followNode, char sign, int32_t amount, ColorType color);
 
  protected:
   void Awake() override { scr.Set(*this); }
@@ -68,6 +87,24 @@ class DamageIndicator : public Behaviour {
   const ColorClass* GetColor(ColorType colorType) const;
   Rgba ColorOf(ColorType colorType);
 
+  // What a text shows as an amount, slot by slot beside damageTexts.
+  struct Tally {
+    Node* follow = nullptr;  // the followed node of the show; none for a point
+    Vec3 point;
+    char sign = '-';
+    ColorType color = ColorType::White;
+    int64_t amount = 0;
+    int32_t hits = 0;
+    double lastAdd = 0.0;  // game time of the last hit added
+    bool counted = false;  // the text's current show is this amount's
+  };
+  // The showing number the hit adds into; nullptr when none may take it.
+  Tally* MergeTarget(Node* follow, Vec3 point, char sign, ColorType color);
+  void Merge(Tally& tally, int32_t amount);
+  // Notes the amount the show numbered `shown` (the index it was handed out at) started with.
+  void Count(uint32_t shown, Node* follow, Vec3 point, char sign, ColorType color, int32_t amount);
+
+  std::vector<Tally> tallies_;
   bool spawned_ = false;
   bool toldEmpty_ = false;
   uint32_t toldMissingColors_ = 0;  // a bit per colour type already logged

@@ -52,9 +52,19 @@ void DamageTextScript::Begin(Vec3 position, std::string_view text, Rgba color, c
   speed = curveSpeed;
   randomVector = {static_cast<float>(Random::Range(-30, 30)), 0.0f, 0.0f};
   t = 0.0f;
+  grow_ = 1.0f;
   LookToCamera();
   MoveAndScale();
   active = true;
+}
+
+void DamageTextScript::AddUp(std::string_view text, float restartAt, float grow, const Vec3* moveTo) {
+  if (!active) return;
+  if (txt != nullptr) txt->SetText(text);
+  if (t > restartAt) t = restartAt;
+  grow_ = grow;
+  if (moveTo != nullptr && trFollow == nullptr) tr->SetPosition(*moveTo);
+  MoveAndScale();
 }
 
 void DamageTextScript::LookToCamera() {
@@ -66,7 +76,7 @@ void DamageTextScript::LookToCamera() {
 void DamageTextScript::MoveAndScale() {
   if (trMove == nullptr) return;
   const float m = moveCurve->Evaluate(t);
-  const float s = scaleCurve->Evaluate(t);
+  const float s = scaleCurve->Evaluate(t) * grow_;
   trMove->SetLocalPosition(Vec3{0.0f, m, 0.0f} + randomVector);
   trMove->SetLocalScale({s, s, s});
 }

@@ -31,7 +31,15 @@ class DamageTextScript : public Behaviour {
   void StartShow(Node& followNode, std::string_view txt, Rgba color, const KeyCurve& moveCurve,
                  const KeyCurve& scaleCurve, float speed);
 
+  // A merged hit: the text becomes txt, the curves go back to restartAt when
+  // they are past it, and the size is grow times the curve's from now on; a
+  // show at a point moves to *moveTo when given.
+  void AddUp(std::string_view txt, float restartAt, float grow, const Vec3* moveTo);
+
   bool showing() const { return active; }
+  // The node the show follows; none for a show at a point or once it has gone.
+  const Node* following() const { return trFollow; }
+  float size() const { return grow_; }
   bool drawnInWorld() const { return isWorld; }
   // The sideways drift of the current show, in the root's local units.
   Vec3 drift() const { return randomVector; }
@@ -60,6 +68,7 @@ class DamageTextScript : public Behaviour {
   float moveCurveLength = 0.0f;
   float scaleCurveLength = 0.0f;
   float speed = 0.0f;
+  float grow_ = 1.0f;  // size factor of merged hits
   bool isWorld = false;
   Node* trCamera = nullptr;
   Weak<Entity> camera_;  // trCamera's entity

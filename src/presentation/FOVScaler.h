@@ -6,7 +6,10 @@ class Camera;
 
 // Keeps a fixed horizontal field of view on screens narrower than 9:16 by
 // widening the main camera's vertical field of view; on 9:16 and wider screens
-// the vertical field of view stays at 60 degrees.
+// the vertical field of view stays at 60 degrees, unless the horizontal one
+// would then pass maxHorizontalFOV: on such wide screens the vertical field of
+// view narrows to keep the horizontal one there (a landscape window would
+// otherwise see the roadside through a fish-eye).
 class FOVScaler : public Behaviour {
  public:
   // When set, the scaler does nothing (there is no virtual camera to fit).
@@ -15,6 +18,8 @@ class FOVScaler : public Behaviour {
   bool updateInEditor = false;
   // Horizontal field of view to keep, in degrees.
   float defaultFOV = 35.98339f;
+  // Widest horizontal field of view, in degrees; 0 sets no bound.
+  float maxHorizontalFOV = 0.0f;
 
   void FixFOVNormalCam();
   void FixFOVVirtualCam() {}

@@ -4,6 +4,7 @@
 #include "garage/MergeManager.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -21,6 +22,18 @@ bool TokenDragged() {
 }
 
 }  // namespace
+
+void ButtonClick::Awake() {
+  for (const NamedCall& call : namedCalls) {
+    std::function<void()> action = call.find ? call.find(entity()) : nullptr;
+    if (action)
+      onClick.AddListener(std::move(action));
+    else
+      Log::Error("ButtonClick " + entity().name() + ": onClick: \"" + call.name +
+                 "\" finds nothing to call in the scene; the call is left out");
+  }
+  namedCalls.clear();
+}
 
 void ButtonClick::Start() { tr = &node(); }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/EventHook.h"
 #include "platform/input/PointerHandlers.h"
 #include "platform/math/Vec3.h"
 
+class Entity;
 class Node;
 
 // A pressable interface button: it squashes to 87.5 % while held, springs back
@@ -24,6 +29,16 @@ class ButtonClick : public Behaviour, public IPointerDownHandler, public IPointe
   bool primary = false;
   EventHook onClick;
 
+  // A call named in the template data ("PanelManager.MenuPanel"). When the
+  // button wakes, its scene or template is built: find looks for what the call
+  // reaches from the button and returns the call, or an empty one when there is
+  // nothing to call (one error line, and the call is left out).
+  struct NamedCall {
+    std::string name;
+    std::function<std::function<void()>(Entity& button)> find;
+  };
+  std::vector<NamedCall> namedCalls;
+
   bool startAnimate = false;
   bool animateUp = false;
   Node* tr = nullptr;
@@ -35,6 +50,8 @@ class ButtonClick : public Behaviour, public IPointerDownHandler, public IPointe
   void OnPointerClick(const PointerEventData& data) override;
 
  protected:
+  // The named calls join onClick.
+  void Awake() override;
   void OnEnable() override { firstDown = false; }
   void Start() override;
   // Return, for a primary button.

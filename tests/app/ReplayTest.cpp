@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,14 +13,18 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
 #include "app/InputRecorder.h"
 #include "app/InputReplay.h"
 #include "app/RunState.h"
 #include "app/WindowLoop.h"
+#include "combat/Boss.h"
+#include "combat/LevelManager.h"
 #include "content/ResourceLoader.h"
 #include "framework/FadeScript.h"
+#include "framework/SA.h"
 #include "framework/SaveFile.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
@@ -483,4 +488,73 @@ TEST(Replay, FramesStopAReplayWhereAShorterRecordingEnds) {
   ASSERT_EQ(partShot.code, 0) << partShot.output;
   EXPECT_TRUE(test::IsDrawnPicture(dir.str() + "/cut.png", 300, 600));
   EXPECT_EQ(ReadText(dir.path() / "cut.png"), ReadText(dir.path() / "part.png"));
+}
+
+// The frames the autopilot names for its moments, and those a headless summary
+// gives each phase, are the frames a replay of the recorded run stops on to
+// show them: each moment holds there, and the edge ones not a frame earlier.
+TEST(Replay, TheMomentsAndPhasesARunNamesAreTheFramesAReplayShowsThemOn) {
+  TempDir dir;
+  std::string text;
+  Autopilot autopilot(1);
+  HeadlessLoop::Summary played;
+  {
+    AppStart app(dir.path() / "played", SaveWith(300, 2));  // LEVEL 3, which ends with a boss
+    ASSERT_EQ(app.loadFaults, 0);
+    std::string error;
+    std::unique_ptr<InputRecorder> recorder = InputRecorder::Create(dir.str() + "/run.jsonl", app.start, &error);
+    ASSERT_NE(recorder, nullptr) << error;
+    app.Install();
+    played = HeadlessLoop::Run(*app.engine, 60000, recorder.get(), nullptr, &autopilot);
+    ASSERT_TRUE(recorder->Finish(&error)) << error;
+    text = ReadText(dir.path() / "run.jsonl");
+  }
+  ASSERT_EQ(autopilot.results().size(), 1u) << HeadlessLoop::Describe(played);
+  const Autopilot::LevelResult& level = autopilot.results()[0];
+  ASSERT_TRUE(level.won) << Autopilot::Describe(level);
+  const Autopilot::Moments& m = level.frames;
+  for (int64_t frame : {m.loading, m.garage, m.run, m.fight, m.boss, m.result}) ASSERT_GT(frame, 0) << Autopilot::Describe(level);
+  EXPECT_LT(m.loading, m.garage);
+  EXPECT_LT(m.garage, m.run);
+  EXPECT_LT(m.fight, m.boss);
+  EXPECT_LT(m.boss, m.result);
+  const std::vector<HeadlessLoop::PhaseStart> phases = {{"boot", 1}, {"menu", played.phases.at(1).frame},
+                                                        {"run", m.run}, {"win", played.phases.at(3).frame}};
+  EXPECT_EQ(played.phases, phases) << HeadlessLoop::Describe(played);
+  EXPECT_LE(played.phases.at(3).frame, m.result);
+
+  // The replay stopped on a frame, then what it shows there.
+  int replays = 0;
+  auto at = [&](int64_t frame, const std::function<bool(Engine&)>& shows) {
+    InputReplay::Read read = InputReplay::FromText(text, "recording");
+    EXPECT_NE(read.replay, nullptr) << read.error;
+    if (read.replay == nullptr) return false;
+    AppStart app(dir.path() / ("replay" + std::to_string(++replays)), read.replay->start().save);
+    app.Install();
+    HeadlessLoop::Run(*app.engine, frame, nullptr, read.replay.get());
+    return shows(*app.engine);
+  };
+  auto phase = [](const char* name) { return [name](Engine&) { return RunState::Phase() == std::string(name); }; };
+  auto kills = [](Engine&) { return LevelManager::scr.exists() ? LevelManager::scr->killedEnemyCount : -1; };
+  auto boss = [](Engine&) { return LevelManager::scr.exists() ? LevelManager::scr->boss() : nullptr; };
+  auto bossHealth = [&](Engine& e) {
+    const Boss* b = boss(e);
+    return b != nullptr && b->entity().activeInHierarchy() ? b->health : -1;
+  };
+
+  EXPECT_TRUE(at(m.loading, [](Engine&) {
+    const auto* fade = StandardAssets::FadeScript::fadeScript.get();
+    return RunState::Phase() == std::string("boot") && fade != nullptr && !fade->animate;
+  }));
+  EXPECT_TRUE(at(m.garage, [](Engine& e) { return RunState::Phase() == std::string("menu") && e.Find("StartButton") != nullptr; }));
+  EXPECT_TRUE(at(m.run - 1, phase("menu")));
+  EXPECT_TRUE(at(m.run, phase("run")));
+  EXPECT_TRUE(at(m.fight - 1, [&](Engine& e) { return kills(e) == 0; }));
+  EXPECT_TRUE(at(m.fight, [&](Engine& e) { return kills(e) == 1; }));
+  int fullHealth = 0;
+  EXPECT_TRUE(at(m.boss, [&](Engine& e) { return (fullHealth = bossHealth(e)) > 0; }));
+  EXPECT_TRUE(at(m.boss + 1, [&](Engine& e) { return bossHealth(e) < fullHealth; }));
+  EXPECT_TRUE(at(phases[3].frame - 1, phase("run")));
+  EXPECT_TRUE(at(phases[3].frame, phase("win")));
+  EXPECT_TRUE(at(m.result, phase("win")));
 }

@@ -12,6 +12,8 @@
 #include "convoy/CarManager.h"
 #include "convoy/RoadManager.h"
 #include "content/ResourceLoader.h"
+#include "framework/Preferences.h"
+#include "framework/PreferencesFile.h"
 #include "framework/SaveFile.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "gameflow/UIManager.h"
@@ -32,10 +34,13 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/TextMetrics.h"
 #include "presentation/CameraController.h"
+#include "presentation/FeedbackScript.h"
 #include "presentation/UICamera.h"
 #include "presentation/WarningScript.h"
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
+#include "ui/ButtonClick.h"
+#include "ui/CanvasModifier.h"
 #include "ui/GetCurrentLevel.h"
 
 using namespace StandardAssets;
@@ -277,10 +282,16 @@ TEST_F(GameScenes, TheFirstLevelLaysTheRoadUnderTheSceneCamera) {
   Frames(1);
   ASSERT_NE(LevelSpawnManager::currentLevel, nullptr);
   EXPECT_EQ(LevelSpawnManager::currentLevel->name(), "Level 1");
-  std::vector<MeshRenderer*> meshes;
+  // The first level's theme shows, and nothing of the others: every mesh the
+  // level draws lies in its road strip, five pieces of ground, road and props.
+  Entity* spring = LevelSpawnManager::currentLevel->FindChild("Road/Road Side/Spring");
+  ASSERT_NE(spring, nullptr);
+  EXPECT_EQ(spring->node().children().size(), 5u);
+  std::vector<MeshRenderer*> meshes, inSpring;
   LevelSpawnManager::currentLevel->GetAllInChildren(meshes);
-  // Five road pieces of ground, asphalt, five stripes and two lines of four trunks and crowns.
-  EXPECT_EQ(meshes.size(), 5u * (2u + 5u + 4u * 2u * 2u));
+  spring->GetAllInChildren(inSpring);
+  EXPECT_GT(inSpring.size(), 5u * 10u);
+  EXPECT_EQ(meshes.size(), inSpring.size());
   Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->entity().name(), "Main Camera");
@@ -313,6 +324,134 @@ TEST_F(GameScenes, TheFirstLevelsStagesRunAheadOfTheConvoyAndCountOnTheHud) {
   for (Enemy* e : first) e->OnDamage(e->health);
   EXPECT_EQ(hud.killedEnemyText->text(), std::to_string(first.size()));
   EXPECT_EQ(director.stageIndex, 1);
+}
+
+// The shipped scene files build the loading screen and every panel of the game
+// scene, each shown once, without one error line: every reference, style and
+// named call in them finds what it names, and every button but the settings'
+// switches calls something.
+TEST_F(GameScenes, TheShippedScenesBuildEveryPanelWithoutAnErrorLine) {
+  LogCapture log;
+  // Every screen root of either scene sets itself up for the screen (the
+  // damage numbers are drawn in the world).
+  auto everyRootIsModified = [] {
+    for (InterfaceRoot* root : InterfaceRoot::roots()) {
+      if (root->renderMode == InterfaceRoot::RenderMode::World) continue;
+      EXPECT_NE(root->Get<CanvasModifier>(), nullptr) << root->entity().name();
+    }
+  };
+  engine->scenes().LoadScene(0);
+  Frames(1);
+  ASSERT_NE(engine->Find("LoadingScreen"), nullptr);
+  everyRootIsModified();
+  ASSERT_TRUE(StepUntil([&] { return engine->scenes().activeScene().buildIndex() == 1; }, 5.0f));
+  StepUntil([] { return FadeScript::fadeScript.exists() && !FadeScript::fadeScript->animate; });
+  Frames(1);
+  ASSERT_NE(engine->Find("Interface"), nullptr);
+  everyRootIsModified();
+  ASSERT_TRUE(PanelManager::manager.exists());
+  PanelManager& panels = *PanelManager::manager;
+  for (PanelType type : {PanelType::menu, PanelType::game, PanelType::win, PanelType::lose, PanelType::level,
+                         PanelType::coins, PanelType::settings, PanelType::dev}) {
+    bool found = false;
+    for (PanelTypeHolder* h : panels.allPanels()) found = found || h->panelType == type;
+    EXPECT_TRUE(found) << PanelTypeName(type);
+  }
+  for (void (PanelManager::*show)() : {&PanelManager::SettingsPanel, &PanelManager::DevPanel, &PanelManager::WinPanel,
+                                       &PanelManager::LosePanel, &PanelManager::GamePanel}) {
+    (panels.*show)();
+    Frames(30);
+  }
+  Entity* pause = engine->Find("Pause", true);
+  ASSERT_NE(pause, nullptr);
+  pause->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(log.Text(Log::Level::Error), "");
+
+  // What the managers point at in the interface is there (a path left out of
+  // the data would leave its field empty without a word).
+  ASSERT_TRUE(MoneyManager::scr.exists() && UIManager::scr.exists() && MergeManager::scr.exists());
+  const MoneyManager& money = *MoneyManager::scr;
+  const UIManager& hud = *UIManager::scr;
+  const void* bound[] = {money.moneyIcon, money.gameMoneyText, money.btnMoneyText, money.grayBtnMoneyText,
+                         money.addBtnSettings.normalBtn, money.addBtnSettings.grayBtn,
+                         money.startBtnSettings.normalStartBtn, money.startBtnSettings.grayStartBtn,
+                         hud.startButton, hud.addButton, hud.killCounterUI, hud.killedEnemyText, hud.totalEnemyText,
+                         hud.winMoneyIcon, hud.winMoneyText, hud.loseMoneyIcon, hud.loseMoneyText, hud.bossHealthBar,
+                         hud.bossNameText, hud.tutorialObject, hud.tutorialAnimation, hud.dragTutorial,
+                         MergeManager::scr->dropMessage};
+  for (size_t i = 0; i < std::size(bound); ++i) EXPECT_NE(bound[i], nullptr) << "reference " << i;
+  // The praise banner is made in the run's panel, and shows with it.
+  std::vector<FeedbackScript*> banners;
+  engine->Find("Panel game", true)->GetAllInChildren(banners, true);
+  EXPECT_EQ(banners.size(), 1u);
+
+  std::vector<ButtonClick*> buttons;
+  engine->Find("Interface")->GetAllInChildren(buttons, true);
+  EXPECT_GE(buttons.size(), 15u);
+  for (ButtonClick* button : buttons) {
+    const std::string name = button->entity().name();
+    if (name.ends_with("Toggle")) continue;  // the switches bring their own behaviour
+    EXPECT_GT(button->onClick.size() + button->namedCalls.size(), 0u) << name << " calls nothing";
+  }
+}
+
+// A development build shows DEV among the settings; it opens the developer
+// panel, whose CLOSE goes back to the garage. A release build hides it.
+TEST_F(GameScenes, TheSettingsOfADevelopmentBuildOpenTheDeveloperPanel) {
+  TempDir copy;
+  std::filesystem::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", copy.path(),
+                        std::filesystem::copy_options::recursive);
+  copy.Write("SettingsData.json", R"({"releaseSettings": {"buildType": "development"}})");
+  ASSERT_EQ(ResourceLoader::LoadAll(copy.str()), 0);
+  BootIntoGarage(0);
+  PanelManager& panels = *PanelManager::manager;
+  auto shown = [&](PanelType t) {
+    for (PanelTypeHolder* h : panels.allPanels())
+      if (h->panelType == t) return h->entity().activeSelf();
+    return false;
+  };
+  Tap(ScreenCentre("SettingsButton"));
+  ASSERT_TRUE(shown(PanelType::settings));
+  Frames(30);  // the panel has popped in
+  Tap(ScreenCentre("DevButton"));
+  EXPECT_TRUE(shown(PanelType::dev));
+  EXPECT_FALSE(shown(PanelType::settings));
+  Entity* close = engine->Find("Panel dev")->FindChild("CloseButton");
+  ASSERT_NE(close, nullptr);
+  Frames(1);
+  for (InterfaceRoot* root : InterfaceRoot::roots())
+    for (const auto& item : root->items())
+      if (item.node == &close->node()) Tap(item.screenRect.center());
+  EXPECT_TRUE(shown(PanelType::menu));
+  EXPECT_FALSE(shown(PanelType::dev));
+}
+
+// The settings panel's three switches: a tap flips one, its label says so, and
+// the file beside the save keeps it for the next start; the others stay on.
+TEST_F(GameScenes, TheSettingsSwitchesFlipTheirLabelsAndAreKeptBesideTheSave) {
+  Preferences::Of(*engine).Load(data.str());
+  BootIntoGarage(0);
+  Tap(ScreenCentre("SettingsButton"));
+  Frames(30);  // the panel has popped in
+  auto label = [&](const char* button) {
+    return engine->Find(button)->FindChild("Label")->Get<TextLabel>()->text();
+  };
+  EXPECT_EQ(label("SoundToggle"), "SOUND: ON");
+  EXPECT_EQ(label("MusicToggle"), "MUSIC: ON");
+  EXPECT_EQ(label("HapticsToggle"), "VIBRATION: ON");
+  Tap(ScreenCentre("MusicToggle"));
+  Tap(ScreenCentre("HapticsToggle"));
+  EXPECT_EQ(label("SoundToggle"), "SOUND: ON");
+  EXPECT_EQ(label("MusicToggle"), "MUSIC: OFF");
+  EXPECT_EQ(label("HapticsToggle"), "VIBRATION: OFF");
+
+  const Preferences::Values kept = PreferencesFile::Read((data.path() / PreferencesFile::kFileName).string());
+  EXPECT_EQ(kept, (Preferences::Values{true, false, false}));
+  // And a haptic while it is off is not played.
+  haptics->played.clear();
+  Tap(ScreenCentre("CloseButton"));
+  EXPECT_TRUE(haptics->played.empty());
 }
 
 // The garage's coins: + buys a car through a tap, START needs one on the grid.

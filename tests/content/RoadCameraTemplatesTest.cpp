@@ -2,6 +2,8 @@
 // files: their fields and references reach the behaviours, and they run.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/ResourceLoader.h"
 #include "convoy/RoadManager.h"
 #include "garage/UIMoveManager.h"
@@ -110,21 +112,26 @@ TEST(RoadCameraTemplates, FieldsAndReferencesReachTheBehavioursAndTheyRun) {
   ExpectVec(cameraEntity.node().position(), {-2, 17, 10}, 1e-3f);
 }
 
-// The shipped first level's road is a chain the road manager can keep endless:
-// its pieces lie end to end from z 0 under one parent, in the order they move.
+// The shipped first level's road, one strip per scenery theme, is made of
+// chains the road managers can keep endless: each strip's pieces lie end to end
+// from z 0 under one parent, in the order they move.
 TEST(RoadCameraTemplates, TheFirstLevelsRoadPiecesLieEndToEnd) {
   Engine engine;
   ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
   const Template* level = ResourceLoader::FindTemplate("Levels/Level 1");
   ASSERT_NE(level, nullptr);
   Entity& root = engine.Instantiate(*level);
-  RoadManager* road = root.GetInChildren<RoadManager>();
-  ASSERT_NE(road, nullptr);
-  ASSERT_GT(road->roadLength, 0.0f);
-  ASSERT_GE(road->roads.size(), 2u);
-  for (size_t k = 0; k < road->roads.size(); ++k) {
-    ASSERT_NE(road->roads[k], nullptr) << "piece " << k;
-    EXPECT_EQ(road->roads[k]->parent(), road->roads[0]->parent()) << "piece " << k;
-    ExpectVec(road->roads[k]->localPosition(), {0, 0, road->roadLength * static_cast<float>(k)});
+  std::vector<RoadManager*> strips;
+  root.GetAllInChildren(strips, true);
+  ASSERT_EQ(strips.size(), 3u);
+  for (const RoadManager* road : strips) {
+    SCOPED_TRACE(road->entity().name());
+    ASSERT_GT(road->roadLength, 0.0f);
+    ASSERT_GE(road->roads.size(), 2u);
+    for (size_t k = 0; k < road->roads.size(); ++k) {
+      ASSERT_NE(road->roads[k], nullptr) << "piece " << k;
+      EXPECT_EQ(road->roads[k]->parent(), &road->node()) << "piece " << k;
+      ExpectVec(road->roads[k]->localPosition(), {0, 0, road->roadLength * static_cast<float>(k)});
+    }
   }
 }

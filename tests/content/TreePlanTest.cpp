@@ -8,6 +8,7 @@
 
 #include "content/LevelCatalogue.h"
 #include "content/ResourceLoader.h"
+#include "convoy/RoadManager.h"
 #include "framework/LoadFillBar.h"
 #include "gameflow/LevelSpawnManager.h"
 #include "platform/camera/Camera.h"
@@ -17,6 +18,7 @@
 #include "platform/effects/LineRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/UiImage.h"
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
 #include "support/VecExpect.h"
@@ -53,6 +55,15 @@ const char* kLevel = R"({
       {"type": "Row", "fields": {"template": "Probe", "count": 2, "start": [0, 0, 1], "step": [0, 0, 10]}}]}
   ]
 })";
+
+// An entity whose tree holds `leaf` `levels` levels below it.
+std::string Nest(int levels, const std::string& leaf) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"children": [)";
+  text += leaf;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
 
 class EntityTrees : public FrameworkFixture {
  protected:
@@ -128,12 +139,70 @@ TEST_F(EntityTrees, TemplateAndLevelFilesBuildTheirTreesWithEveryFieldKind) {
   EXPECT_EQ(loader->Get<LoadFillBar>()->fillImage, fill->Get<UiImage>());
 }
 
+// A node that names a template is built as that template, in its place: the
+// template's components, children and layer with their references bound inside
+// this copy, the node's own name and position, its rotation and scale on top
+// of the template's, its own children added; references from the rest of the
+// tree reach it by its own name.
+TEST_F(EntityTrees, ANodeNamingATemplateIsBuiltAsThatTemplateInPlace) {
+  resources.Write("templates/Probe.json", kProbe);
+  // A template that is another one, twice the size.
+  resources.Write("templates/Big Probe.json", R"({"name": "Big Probe", "template": "Probe", "scale": [2, 2, 2]})");
+  resources.Write("Levels/Levels.json", R"({"levelCount": 1})");
+  resources.Write("Levels/Level 1.json", R"({
+    "components": [{"type": "LevelManager"},
+                   {"type": "RoadManager", "fields": {"target": "Left Probe", "roadLength": 1, "roads": ["Left Probe", "Hidden Probe"]}}],
+    "children": [
+      {"name": "Left Probe", "template": "Probe", "position": [-4, 0, 2], "scale": [0.5, 0.5, 0.5],
+       "children": [{"name": "Flag"}]},
+      {"name": "Hidden Probe", "template": "Probe", "active": false},
+      {"name": "Giant", "template": "Big Probe", "position": [0, 0, 9]}]})");
+  LogCapture log;
+  ASSERT_EQ(ResourceLoader::LoadAll(resources.str()), 0) << log.Text(Log::Level::Error);
+  Entity* level = PlayLevel(0);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->node().children().size(), 3u);  // no extra entity for the template
+  Entity* left = level->FindChild("Left Probe");
+  ASSERT_NE(left, nullptr);
+  ExpectVec(left->node().localPosition(), Vec3(-4, 0, 2), 1e-6f);
+  ExpectVec(left->node().localEulerAngles(), Vec3(0, 90, 0), 1e-3f);
+  ExpectVec(left->node().localScale(), Vec3(1, 1, 1), 1e-6f);
+  EXPECT_EQ(left->layer(), 5);
+  ASSERT_NE(left->Get<Emitter>(), nullptr);
+  EXPECT_EQ(left->Get<Emitter>()->maxParticles, 7);
+  EXPECT_NE(left->FindChild("Flag"), nullptr);
+  Entity* fill = left->FindChild("Bar/Fill");
+  ASSERT_NE(fill, nullptr);
+  ASSERT_NE(left->FindChild("Loader"), nullptr);
+  EXPECT_EQ(left->FindChild("Loader")->Get<LoadFillBar>()->fillImage, fill->Get<UiImage>());
+
+  Entity* hidden = level->FindChild("Hidden Probe");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->activeSelf());
+  ExpectVec(hidden->node().localScale(), Vec3(2, 2, 2), 1e-6f);
+  ASSERT_NE(hidden->FindChild("Loader"), nullptr);
+  EXPECT_NE(hidden->FindChild("Loader")->Get<LoadFillBar>()->fillImage, fill->Get<UiImage>());
+
+  Entity* giant = level->FindChild("Giant");
+  ASSERT_NE(giant, nullptr);
+  ExpectVec(giant->node().localScale(), Vec3(4, 4, 4), 1e-6f);
+  ExpectVec(giant->node().localPosition(), Vec3(0, 0, 9), 1e-6f);
+  EXPECT_EQ(giant->layer(), 5);
+  EXPECT_NE(giant->FindChild("Bar/Fill"), nullptr);
+
+  RoadManager* road = level->Get<RoadManager>();
+  ASSERT_NE(road, nullptr);
+  EXPECT_EQ(road->target, &left->node());
+  ASSERT_EQ(road->roads.size(), 2u);
+  EXPECT_EQ(road->roads[1], &hidden->node());
+}
+
 TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
   const std::string crate = R"({"name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"color": [1, 0, 0]}}]})";
   struct Case {
     const char* what;
     std::map<std::string, std::string> files;  // over the base set below
-    std::string error;
+    std::string error;  // empty: no error at all
     // What is left: checked on the level played at index 0 (or 1 when levelIndex says so).
     std::function<void(Entity* level)> check;
     int levelIndex = 0;
@@ -157,6 +226,13 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
   for (int i = 0; i < 100000; ++i) deepChildren += kChild;
   deepChildren += "{}";
   for (int i = 0; i < 100000; ++i) deepChildren += "]}";
+  // A crate of n nodes, each built as a line.
+  auto crateOfLines = [](int n) {
+    std::string children;
+    for (int i = 0; i < n; ++i)
+      children += std::string(i ? ", " : "") + R"({"name": "Line )" + std::to_string(i) + R"(", "template": "Line"})";
+    return R"({"name": "Crate", "children": [)" + children + "]}";
+  };
   const std::string deepPosition =
       R"({"position": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
   const Case cases[] = {
@@ -219,6 +295,17 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
          ASSERT_NE(level, nullptr);
          EXPECT_TRUE(level->FindChild("Fences")->node().children().empty());
        }},
+      {"a node built as a missing template",
+       {{"Levels/Level 1.json", R"({"components": [{"type": "LevelManager"}], "children": [
+           {"name": "Fence", "template": "Fense", "children": [{"name": "Post"}]},
+           {"name": "Crates", "recipes": [{"type": "Row", "fields": {"template": "Crate", "count": 1}}]}]})"}},
+       "resources/Levels/Level 1.json: children[0].template: no template named \"Fense\"",
+       [&](Entity* level) {
+         ASSERT_NE(level, nullptr);
+         EXPECT_EQ(level->FindChild("Fence"), nullptr);  // left out with its children
+         EXPECT_EQ(level->node().children().size(), 1u);
+         EXPECT_EQ(crateColour(level), Rgba(1, 0, 0));
+       }},
       // A tree that would build without end, or fill the memory, is refused
       // before anything is built; what names it gets nothing in its place.
       {"a template that places itself",
@@ -237,6 +324,15 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
          EXPECT_EQ(ResourceLoader::FindTemplate("Lid"), nullptr);
        },
        0, 2},
+      {"two templates built in each other's place",
+       {{"templates/Crate.json", R"({"name": "Crate", "children": [{"name": "Top", "template": "Lid"}]})"},
+        {"templates/Lid.json", R"({"name": "Lid", "template": "Crate"})"}},
+       "resources/templates/Crate.json: template \"Crate\" makes itself again through \"Lid\"; this template is left out",
+       [&](Entity* level) {
+         noCrate(level);
+         EXPECT_EQ(ResourceLoader::FindTemplate("Lid"), nullptr);
+       },
+       0, 2},
       // 1 + 10 x 2 (mirrored) x 1001 entities.
       {"rows of rows beyond what one tree may build",
        {{"templates/Crate.json", R"({"name": "Crate", "recipes": [{"type": "Row", "fields": {"template": "Line", "count": 10, "mirrorX": true}}]})"},
@@ -246,6 +342,32 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
        [&](Entity* level) {
          noCrate(level);
          EXPECT_NE(ResourceLoader::FindTemplate("Line"), nullptr);  // a thousand and one is fine
+       }},
+      // 20 x 1001: a node built as a template counts as that template's root.
+      {"nodes built as templates beyond what one tree may build",
+       {{"templates/Crate.json", crateOfLines(20)}, {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
+       "resources/templates/Crate.json: template \"Crate\" builds more than 20000 entities with the templates it names; "
+       "this template is left out",
+       noCrate},
+      {"nodes built as templates just within what one tree may build",
+       {{"templates/Crate.json", crateOfLines(19)}, {"templates/Line.json", kLine}, {"templates/Stick.json", R"({"name": "Stick"})"}},
+       "", [&](Entity* level) {
+         Entity* c = crateOf(level);
+         ASSERT_NE(c, nullptr);
+         EXPECT_EQ(c->node().children().size(), 19u);
+         EXPECT_EQ(c->FindChild("Line 18")->node().children().size(), 1000u);
+       },
+       0, 0},
+      // 30 levels down to Mid, 30 more down to Tall, which is 31 levels high.
+      {"templates built in one another deeper than one tree may nest",
+       {{"templates/Crate.json", R"({"name": "Crate", "children": [)" + Nest(29, R"({"template": "Mid"})") + "]}"},
+        {"templates/Mid.json", R"({"name": "Mid", "children": [)" + Nest(29, R"({"template": "Tall"})") + "]}"},
+        {"templates/Tall.json", R"({"name": "Tall", "children": [)" + Nest(29, "{}") + "]}"}},
+       "resources/templates/Crate.json: template \"Crate\" nests deeper than 64 entities with the templates it "
+       "names; this template is left out",
+       [&](Entity* level) {
+         noCrate(level);
+         EXPECT_NE(ResourceLoader::FindTemplate("Mid"), nullptr);  // 61 levels are fine
        }},
       {"a pool beyond what one tree may build",
        {{"templates/Crate.json", R"({"name": "Crate", "components": [{"type": "ParticleManager", "fields": {
@@ -319,7 +441,10 @@ TEST_F(EntityTrees, FaultsAreNamedAndTheDefaultsUsed) {
     for (const auto& [name, text] : files) dir.Write(name, text);
     LogCapture log;
     EXPECT_EQ(ResourceLoader::LoadAll(dir.str()), c.faultyFiles);
-    EXPECT_TRUE(log.Contains(c.error)) << log.Text(Log::Level::Error);
+    if (c.error.empty())
+      EXPECT_EQ(log.Text(Log::Level::Error), "");
+    else
+      EXPECT_TRUE(log.Contains(c.error)) << log.Text(Log::Level::Error);
     c.check(PlayLevel(c.levelIndex));
   }
 }

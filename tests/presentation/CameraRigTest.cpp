@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "presentation/CameraController.h"
 #include "presentation/FOVScaler.h"
@@ -177,6 +180,79 @@ TEST(CameraController, PlacingAtTheStartViewPutsTheCameraOnItsPoseWithoutBounds)
   ExpectVec(rig.position(), {0, 17, -11});
 }
 
+// A framed view puts its near point at the bottom height and its far point at
+// the top height it names, for any field of view and heading, and follows the
+// target; offset.x is kept. When the target leads a group, the near point
+// lies as far further back as the group reaches (a reach ahead counts as none).
+TEST(CameraController, AFramedViewPutsItsTwoPointsAtTheirScreenHeights) {
+  struct Case {
+    float pitch;
+    float yaw;
+    float fieldOfView;
+    float aspect;
+    float reachBehind;
+  };
+  const Case cases[] = {{50, 0, 50, 0.5625f, 0},  {50, 0, 70, 0.46f, 0},     {40, 0, 32, 2.0f, 0},
+                        {60, 30, 50, 0.75f, 0},   {50, 0, 50, 0.5625f, -7.5f}, {50, 0, 50, 0.5625f, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pitch " << c.pitch << ", yaw " << c.yaw << ", fov " << c.fieldOfView
+                                      << ", reach " << c.reachBehind);
+    Values view = MakeView(View::UpdateCamera, {0.5f, 99, 99}, 1000);
+    view.rotation = {c.pitch, c.yaw, 0};
+    view.frame = true;
+    view.frameNear = {0, -9};
+    view.frameFar = {2, 16};
+    view.frameScreen = {0.05f, 0.7f};
+    Rig rig({view});
+    rig.camera.fieldOfView = c.fieldOfView;
+    rig.camera.SetAspect(c.aspect);
+    rig.controller->reachBehind = [&c] { return c.reachBehind; };
+    rig.target.node().SetPosition({3, 0, 40});
+    rig.engine.Step(0.1f);
+    const Quat heading = Quat::Euler({0, c.yaw, 0});
+    // The framed points lie in the plane of the heading through the target moved by offset.x.
+    const Vec3 origin{3.5f, 0, 40};
+    auto height = [&](Vec2 yz) { return rig.camera.WorldToViewportPoint(origin + heading * Vec3{0, yz.x, yz.y}).y; };
+    EXPECT_NEAR(height(view.frameNear + Vec2{0, std::min(c.reachBehind, 0.0f)}), 0.05f, 1e-3f);
+    EXPECT_NEAR(height(view.frameFar), 0.7f, 1e-3f);
+    // offset.x is kept: that plane is the middle of the screen.
+    EXPECT_NEAR(rig.camera.WorldToViewportPoint(origin + heading * Vec3{0, 0, 5}).x, 0.5f, 1e-3f);
+  }
+}
+
+// Points the view's pitch cannot frame (a far point above the horizon, a far
+// point nearer than the near one) leave the view on its offset, said once.
+TEST(CameraController, AFramingThatCannotBeMetKeepsTheOffsetAndSaysSoOnce) {
+  struct Case {
+    const char* name;
+    Vec2 nearPoint;
+    Vec2 farPoint;
+    Vec2 screen;
+  };
+  const Case cases[] = {
+      {"the far ray looks up", {0, -9}, {2, 16}, {0.05f, 1.0f}},
+      {"the far point is behind the near one", {0, 10}, {0, -10}, {0.05f, 0.7f}},
+      {"both at one height", {0, -9}, {0, 16}, {0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    Values view = MakeView(View::StartCamera, {0, 12, -10}, 1000);
+    view.rotation = {20, 0, 0};
+    view.frame = true;
+    view.frameNear = c.nearPoint;
+    view.frameFar = c.farPoint;
+    view.frameScreen = c.screen;
+    Rig rig({view});
+    rig.camera.fieldOfView = 50;
+    rig.camera.SetAspect(0.5625f);
+    for (int i = 0; i < 3; ++i) rig.engine.Step(0.1f);
+    ExpectVec(rig.position(), {0, 12, -10});
+    int lines = 0;
+    for (const auto& l : log.lines()) lines += l.text.find("cannot be framed") != std::string::npos;
+    EXPECT_EQ(lines, 1) << c.name;
+  }
+}
+
 TEST(UICamera, CopiesTheReferenceFieldOfViewClearsDepthOnlyAndDrawsAtDepth3) {
   Engine engine;
   Camera& main = engine.CreateEntity("Main Camera").Add<Camera>();
@@ -225,6 +301,32 @@ TEST(FOVScaler, KeepsTheHorizontalFieldOfViewOnScreensNarrowerThan9By16) {
     engine.CreateEntity("Scaler").Add<FOVScaler>();
     engine.Step(1.0f / 60.0f);
     EXPECT_NEAR(cam.fieldOfView, c.verticalFov, 0.05f) << "aspect " << c.aspect;
+  }
+}
+
+// On screens wide enough to pass the widest horizontal field of view the
+// vertical one narrows to hold it there; narrower screens are untouched.
+TEST(FOVScaler, HoldsTheHorizontalFieldOfViewAtItsWidestOnWideScreens) {
+  struct Case {
+    float aspect;
+    float maxHorizontal;
+    float horizontal;  // what the screen then sees across, in degrees
+  };
+  const Case cases[] = {
+      {2.0f, 62.0f, 62.0f}, {16.0f / 9.0f, 62.0f, 62.0f},
+      {0.75f, 62.0f, 46.8f},    // 60 degrees high on 3:4 is 46.8 across: below the bound
+      {2.0f, 0.0f, 98.2f},      // no bound
+      {0.5f, 20.0f, 20.0f},     // a tall screen beyond the bound narrows too
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    Camera& cam = engine.CreateEntity("Main Camera").Add<Camera>();
+    cam.isMain = true;
+    cam.SetAspect(c.aspect);
+    engine.CreateEntity("Scaler").Add<FOVScaler>().maxHorizontalFOV = c.maxHorizontal;
+    engine.Step(1.0f / 60.0f);
+    const float across = 2.0f * std::atan(std::tan(cam.fieldOfView * Mathf::Deg2Rad / 2.0f) * c.aspect) * Mathf::Rad2Deg;
+    EXPECT_NEAR(across, c.horizontal, 0.1f) << "aspect " << c.aspect << ", bound " << c.maxHorizontal;
   }
 }
 

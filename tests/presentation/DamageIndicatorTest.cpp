@@ -307,3 +307,104 @@ TEST_F(Numbers, CarsAndHealthShowTheirHitsAndHealsWithTheirSignsAndColours) {
   ExpectVec(pool.damageTexts[0]->node().position(), {3, 0, 25});  // the car's numbers follow it
   ExpectVec(pool.damageTexts[2]->node().position(), {-2, 0, 30});
 }
+
+// Merging: hits on one target in quick succession add into one number that
+// grows; another sign, colour or target, or a pause longer than the merge
+// time, starts a number of its own.
+TEST_F(Numbers, QuickHitsOnOneTargetAddIntoOneNumberThatGrows) {
+  DamageIndicator& pool = MakePool(Mode::World, 10, KeyCurve::Linear(0, 0, 1, 100), KeyCurve::Linear(0, 0.5f, 1, 1.5f));
+  pool.mergeSeconds = 0.3f;
+  pool.mergeDistance = 2.0f;
+  pool.mergeRestart = 0.125f;
+  pool.growPerMerge = 0.25f;
+  pool.maxGrow = 1.5f;
+  Entity& enemy = engine.CreateEntity("Enemy");
+  enemy.node().SetPosition({1, 0, 20});
+  Entity& other = engine.CreateEntity("Other");
+  other.node().SetPosition({-1, 0, 20});
+
+  const DamageTextScript& first = *pool.damageTexts[0];
+  pool.ShowAmountHere(enemy.node(), '-', 10, Color::White);
+  for (int i = 0; i < 3; ++i) {
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    pool.ShowAmountHere(enemy.node(), '-', 10, Color::White);
+  }
+  EXPECT_EQ(pool.index, 1) << "one number for four hits";
+  EXPECT_EQ(LabelText(first).text(), "-40");
+  EXPECT_FLOAT_EQ(first.size(), 1.5f) << "1 + 3 x 0.25, held at the largest size";
+  EXPECT_FLOAT_EQ(Label(first).localScale().x, 1.5f * pool.scaleCurve.Evaluate(0.125f))
+      << "back to the restart time on the curves";
+  EXPECT_FLOAT_EQ(Label(first).localPosition().y, pool.moveCurve.Evaluate(0.125f));
+
+  struct Case {
+    const char* name;
+    Node* target;  // none: a show at the point
+    Vec3 point;
+    char sign;
+    Color color;
+  };
+  const Case apart[] = {
+      {"a heal", &enemy.node(), {}, '+', Color::White},
+      {"another colour", &enemy.node(), {}, '-', Color::Red},
+      {"another target", &other.node(), {}, '-', Color::White},
+      {"a point where nothing shows", nullptr, {5, 0, 5}, '-', Color::White},
+  };
+  for (const Case& c : apart) {
+    const int32_t before = pool.index;
+    if (c.target != nullptr)
+      pool.ShowAmountHere(*c.target, c.sign, 5, c.color);
+    else
+      pool.ShowAmountHere(c.point, c.sign, 5, c.color);
+    EXPECT_EQ(pool.index, before + 1) << c.name;
+  }
+  EXPECT_EQ(LabelText(first).text(), "-40");
+
+  // A hit at a point near the number there adds into it, and the number moves there.
+  const DamageTextScript& atPoint = *pool.damageTexts[4];
+  pool.ShowAmountHere(Vec3{6, 0, 5.5f}, '-', 7, Color::White);
+  EXPECT_EQ(pool.index, 5);
+  EXPECT_EQ(LabelText(atPoint).text(), "-12");
+  ExpectVec(atPoint.node().position(), {6, 0, 5.5f});
+  pool.ShowAmountHere(Vec3{9, 0, 5.5f}, '-', 7, Color::White);
+  EXPECT_EQ(pool.index, 6) << "beyond the merge distance";
+
+  // After a pause longer than the merge time the next hit is a number of its own.
+  for (int i = 0; i < 3; ++i) engine.Step(kFrame);
+  ASSERT_TRUE(first.showing());
+  pool.ShowAmountHere(enemy.node(), '-', 10, Color::White);
+  EXPECT_EQ(pool.index, 7);
+  EXPECT_EQ(LabelText(first).text(), "-40");
+  EXPECT_EQ(LabelText(*pool.damageTexts[6]).text(), "-10");
+  EXPECT_FLOAT_EQ(pool.damageTexts[6]->size(), 1.0f);
+}
+
+// The pool is the cap on numbers on screen: with more targets hit than texts,
+// the oldest number is taken over, and a number taken over no longer adds up
+// the hits of its old target. Without a merge time every hit is a number.
+TEST_F(Numbers, ThePoolCapsTheNumbersOnScreenAndTheOldestIsTakenOver) {
+  DamageIndicator& pool = MakePool(Mode::World, 3);
+  pool.mergeSeconds = 1.0f;
+  std::vector<Entity*> targets;
+  for (int i = 0; i < 4; ++i) {
+    targets.push_back(&engine.CreateEntity("Target"));
+    targets.back()->node().SetPosition({static_cast<float>(i), 0, 20});
+  }
+  for (int i = 0; i < 4; ++i) {
+    pool.ShowAmountHere(targets[static_cast<size_t>(i)]->node(), '-', i + 1, Color::White);
+    engine.Step(kFrame);
+  }
+  int showing = 0;
+  for (const DamageTextScript* t : pool.damageTexts) showing += t->showing();
+  EXPECT_EQ(showing, 3);
+  EXPECT_EQ(LabelText(*pool.damageTexts[0]).text(), "-4") << "the first and oldest text went to the fourth target";
+  EXPECT_EQ(pool.damageTexts[0]->following(), &targets[3]->node());
+  pool.ShowAmountHere(targets[0]->node(), '-', 9, Color::White);
+  EXPECT_EQ(LabelText(*pool.damageTexts[0]).text(), "-4");
+  EXPECT_EQ(LabelText(*pool.damageTexts[1]).text(), "-9") << "the first target's hits start a number again";
+
+  pool.mergeSeconds = 0.0f;
+  const int32_t before = pool.index;
+  for (int i = 0; i < 3; ++i) pool.ShowAmountHere(targets[3]->node(), '-', 1, Color::White);
+  EXPECT_EQ(pool.index, before + 3);
+}

@@ -152,6 +152,12 @@ Key MapKey(SDL_Keycode k) {
   }
 }
 
+// F11, or Enter with an Alt key held.
+bool IsFullscreenToggle(SDL_Keycode key, Uint16 mod) {
+  if (key == SDLK_F11) return true;
+  return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0;
+}
+
 // Some video drivers run without any display to show a window on.
 bool IsHeadlessDriver(const char* name) {
   return name == nullptr || SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0 ||
@@ -300,10 +306,15 @@ bool Window::PollEvents(InputSystem* input) {
         }
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) ToggleFullscreen();
+        if (IsFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod)) {
+          if (e.key.repeat == 0) ToggleFullscreen();
+          // Alt+Enter is the window's: the game does not see a Return press.
+          if (e.key.keysym.sym != SDLK_F11) break;
+        }
         if (input != nullptr && e.key.repeat == 0) input->KeyDown(MapKey(e.key.keysym.sym));
         break;
       case SDL_KEYUP:
+        if (IsFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod) && e.key.keysym.sym != SDLK_F11) break;
         if (input != nullptr) input->KeyUp(MapKey(e.key.keysym.sym));
         break;
       case SDL_TEXTINPUT:

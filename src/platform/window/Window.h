@@ -10,8 +10,9 @@ class InputSystem;
 // default, resizable and high-DPI aware. It turns window events into the
 // engine's input: the mouse's left button and the first finger drive the
 // primary pointer (pixels, origin bottom-left), keys and typed text go to the
-// InputSystem, and losing focus releases a held pointer. F11 toggles
-// fullscreen; closing the window ends the loop.
+// InputSystem, and losing focus releases a held pointer. F11 and Alt+Enter
+// toggle fullscreen (Alt+Enter never reaches the game as a Return); closing
+// the window ends the loop.
 //
 // Fullscreen is the desktop's own when a window manager runs; without one (a
 // bare X server) the window is made borderless and sized to its display by
