@@ -9,7 +9,7 @@ JOBS     ?= $(shell nproc)
 WERROR   ?= $(if $(CI),ON,OFF)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build release play test screenshots sanitize bench fuzz clean
+.PHONY: all deps build release play test package screenshots sanitize bench fuzz clean
 
 all: build
 
@@ -34,6 +34,12 @@ play: release
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the release build ($(RELEASE)/ironroad_<version>_<arch>.deb),
+# then installed, unpacked and played from fresh trees.
+package: release
+	cmake --build $(RELEASE) -j $(JOBS) --target package
+	cmake --build $(RELEASE) --target check-package
 
 # A picture of every screen in docs/screenshots, drawn offscreen from runs the
 # autopilot records afresh (scripts/screenshots says how each is found).
