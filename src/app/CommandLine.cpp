@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/RecordingFormat.h"
+#include "app/SimulatorOptions.h"
 
 namespace {
 
@@ -14,10 +15,11 @@ struct CommandRow {
   const char* summary;
 };
 
-// Later tools (the level simulator) join this table.
+// Later tools join this table.
 constexpr CommandRow kCommands[] = {
     {"play", AppOptions::Command::Play, false, "play the game (the default)"},
     {"save", AppOptions::Command::Save, true, "show, set or reset the save file: save show|set|reset [FILE] [key=value ...] (save help for more)"},
+    {"simulate", AppOptions::Command::Simulate, true, "play levels many times with the autopilot and print how they went (below)"},
 };
 
 struct MultisamplingRow {
@@ -229,8 +231,9 @@ std::string CommandLine::Usage() {
       "Commands:\n";
   for (const CommandRow& row : kCommands) {
     const std::string name = row.name;
-    text += "  " + name + std::string(name.size() < 8 ? 8 - name.size() : 1, ' ') + row.summary + "\n";
+    text += "  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + row.summary + "\n";
   }
+  text += "\nThe level simulator:\n" + SimulatorOptions::Usage();
   text +=
       "\n"
       "Options:\n"

@@ -12,7 +12,7 @@
 // What the ironroad command line asked for.
 struct AppOptions {
   // The first word of the command line picks a command; without one, the game plays.
-  enum class Command { Play, Save, Help, Version };
+  enum class Command { Play, Save, Simulate, Help, Version };
 
   Command command = Command::Play;
   std::string dataDirectory;       // --data-dir; empty: the platform's choice
@@ -31,7 +31,7 @@ struct AppOptions {
   bool verbose = false;            // --verbose: the log's debug lines too (each service event)
   // --multisampling auto|on|off; unset: the settings file decides.
   std::optional<Window::Multisampling> multisampling;
-  // The words after a tool's command word (`save show FILE`), for the tool to parse.
+  // The words after a tool's command word (`save show FILE`, `simulate --levels 1-3`), for the tool to parse.
   std::vector<std::string_view> toolArguments;
 };
 
