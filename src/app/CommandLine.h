@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -58,4 +59,15 @@ class CommandLine {
   static Result Parse(int argc, const char* const* argv);
   // The --help text.
   static std::string Usage();
+
+  // A whole word as a number: false for an empty word, trailing text or a
+  // value out of T's range. Shared by the tools that parse their own words.
+  template <class T>
+  static bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+  // The word in single quotes, as an error line names it.
+  static std::string Quoted(std::string_view text);
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "app/Autopilot.h"
@@ -22,6 +23,7 @@
 #include "framework/SaveFile.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"
 #include "platform/storage/AtomicFile.h"
@@ -179,7 +181,39 @@ std::vector<Simulator::Sample> Simulator::Play(const SimulatorOptions& o, const 
 
 int Simulator::Run(const SimulatorOptions& o, const std::string& resources, std::FILE* out, std::FILE* err) {
   const auto start = std::chrono::steady_clock::now();
+  // The data's faults are said once, from a first load. The runs' engines load
+  // it again in silence; any other warning or error of theirs (a temporary
+  // save's trouble, say) is counted, and the first said, in one line after.
+  std::vector<std::string> dataLines;
+  Log::Sink previous = Log::SetSink(nullptr);
+  Log::SetSink([&](Log::Level level, std::string_view line) {
+    dataLines.emplace_back(line);
+    previous(level, line);
+  });
+  int faults = 0;
+  {
+    Engine first;
+    faults = ResourceLoader::LoadAll(resources);
+  }
+  if (faults > 0)
+    std::fprintf(err,
+                 "ironroad: %d %s of the game's data in %s had faults (see the lines above); the runs play on the "
+                 "fallbacks named there\n",
+                 faults, faults == 1 ? "file" : "files", resources.c_str());
+  std::mutex heard;
+  int lines = 0;
+  std::string firstLine;
+  Log::SetSink([&](Log::Level level, std::string_view line) {
+    if (level != Log::Level::Warning && level != Log::Level::Error) return;
+    if (std::find(dataLines.begin(), dataLines.end(), line) != dataLines.end()) return;
+    const std::lock_guard<std::mutex> hold(heard);
+    if (lines++ == 0) firstLine = line;
+  });
   const std::vector<Sample> samples = Play(o, resources);
+  Log::SetSink(previous);
+  if (lines > 0)
+    std::fprintf(err, "ironroad: simulate: the runs logged %d warnings and errors besides the data's, the first: %s\n",
+                 lines, firstLine.c_str());
   const std::vector<SimulatorTable::Row> rows = SimulatorTable::Rows(o, samples);
   std::fputs(SimulatorTable::Text(rows).c_str(), out);
   std::fflush(out);

@@ -1,7 +1,8 @@
 #include "app/SimulatorOptions.h"
 
-#include <charconv>
+#include <algorithm>
 
+#include "app/CommandLine.h"
 #include "app/Policy.h"
 #include "content/LevelCatalogue.h"
 
@@ -10,41 +11,29 @@ namespace {
 constexpr int kMostRuns = 100000;
 constexpr int kMostJobs = 256;
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::string Quoted(std::string_view s) {
-  std::string quoted(1, '\'');
-  quoted.append(s).append(1, '\'');
-  return quoted;
-}
-
 std::string SetLevels(std::string_view v, SimulatorOptions& o) {
-  const size_t dash = v.find('-');
-  const bool parsed = dash == std::string_view::npos
-                          ? ParseNumber(v, o.firstLevel) && ParseNumber(v, o.lastLevel)
-                          : ParseNumber(v.substr(0, dash), o.firstLevel) && ParseNumber(v.substr(dash + 1), o.lastLevel);
+  // "4" is the range 4-4.
+  const size_t dash = std::min(v.find('-'), v.size());
+  const std::string_view last = dash < v.size() ? v.substr(dash + 1) : v;
+  const bool parsed =
+      CommandLine::ParseNumber(v.substr(0, dash), o.firstLevel) && CommandLine::ParseNumber(last, o.lastLevel);
   if (!parsed || o.firstLevel < 1 || o.lastLevel < o.firstLevel || o.lastLevel > LevelCatalogue::kMostLevels)
     return "--levels expects FIRST-LAST with 1 <= FIRST <= LAST <= " + std::to_string(LevelCatalogue::kMostLevels) +
-           ", like 1-12, not " + Quoted(v);
+           ", like 1-12, not " + CommandLine::Quoted(v);
   return {};
 }
 std::string SetRuns(std::string_view v, SimulatorOptions& o) {
-  if (!ParseNumber(v, o.runs) || o.runs < 1 || o.runs > kMostRuns)
-    return "--runs expects a number of runs from 1 to " + std::to_string(kMostRuns) + ", not " + Quoted(v);
+  if (!CommandLine::ParseNumber(v, o.runs) || o.runs < 1 || o.runs > kMostRuns)
+    return "--runs expects a number of runs from 1 to " + std::to_string(kMostRuns) + ", not " + CommandLine::Quoted(v);
   return {};
 }
 std::string SetSeed(std::string_view v, SimulatorOptions& o) {
-  if (!ParseNumber(v, o.seed)) return "--seed expects a whole number from 0 to 4294967295, not " + Quoted(v);
+  if (!CommandLine::ParseNumber(v, o.seed)) return "--seed expects a whole number from 0 to 4294967295, not " + CommandLine::Quoted(v);
   return {};
 }
 std::string SetJobs(std::string_view v, SimulatorOptions& o) {
-  if (!ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMostJobs)
-    return "--jobs expects a number of jobs from 1 to " + std::to_string(kMostJobs) + ", not " + Quoted(v);
+  if (!CommandLine::ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > kMostJobs)
+    return "--jobs expects a number of jobs from 1 to " + std::to_string(kMostJobs) + ", not " + CommandLine::Quoted(v);
   return {};
 }
 std::string SetPolicies(std::string_view v, SimulatorOptions& o) {
@@ -53,9 +42,9 @@ std::string SetPolicies(std::string_view v, SimulatorOptions& o) {
     const size_t comma = std::min(v.find(',', from), v.size());
     const std::string_view name = v.substr(from, comma - from);
     const Policy* policy = Policy::Find(name);
-    if (policy == nullptr) return "--policy expects " + Policy::Names() + " (or several, like casual,idle), not " + Quoted(name);
+    if (policy == nullptr) return "--policy expects " + Policy::Names() + " (or several, like casual,idle), not " + CommandLine::Quoted(name);
     for (const Policy* given : o.policies)
-      if (given == policy) return "--policy names " + Quoted(name) + " twice";
+      if (given == policy) return "--policy names " + CommandLine::Quoted(name) + " twice";
     o.policies.push_back(policy);
     from = comma + 1;
   }
@@ -109,7 +98,7 @@ SimulatorOptions::Parsed SimulatorOptions::Parse(std::span<const std::string_vie
     for (const OptionRow& r : kOptions)
       if (name == r.name) row = &r;
     if (row == nullptr) {
-      result.error = (word.starts_with("-") ? "simulate: unknown option " : "simulate: unexpected argument ") + Quoted(name);
+      result.error = (word.starts_with("-") ? "simulate: unknown option " : "simulate: unexpected argument ") + CommandLine::Quoted(name);
       break;
     }
     const bool inlineValue = name.size() < word.size();
@@ -126,7 +115,7 @@ SimulatorOptions::Parsed SimulatorOptions::Parse(std::span<const std::string_vie
   if (result.ok() && o.firstLevel == 0) result.error = "simulate needs --levels FIRST-LAST, like 1-12";
   if (result.ok() && o.runs == 0) result.error = "simulate needs --runs N";
   if (result.ok() && !o.chartPath.empty() && !o.chartPath.ends_with(".png"))
-    result.error = "--chart writes a PNG: give a file name ending in .png, not " + Quoted(o.chartPath);
+    result.error = "--chart writes a PNG: give a file name ending in .png, not " + CommandLine::Quoted(o.chartPath);
   if (o.policies.empty()) o.policies.push_back(&Policy::Careful());
   return result;
 }

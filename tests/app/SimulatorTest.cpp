@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -208,4 +209,30 @@ TEST(SimulatorChart, EachPolicysLineSitsAtItsWinRate) {
   EXPECT_EQ(count(winner, 100, 250), 0);
   EXPECT_GT(count(loser, 257, 263), 500) << "the loser's line along the bottom";
   EXPECT_EQ(count(loser, 70, 220), 0);
+}
+
+// Faulty game data is named once, from a first load, not by each of the runs'
+// engines, and the runs play on its fallbacks; without other trouble in the
+// runs, nothing more is said.
+TEST(Simulator, FaultyDataIsNamedOnceWhateverTheRuns) {
+  TempDir dir;
+  std::filesystem::copy(std::string(IRONROAD_SOURCE_DIR) + "/resources", dir.path() / "resources",
+                        std::filesystem::copy_options::recursive);
+  // The shipped settings with one field out of its bounds.
+  const auto settings = AtomicFile::Read(dir.str() + "/resources/SettingsData.json");
+  ASSERT_TRUE(settings);
+  std::string text(settings->begin(), settings->end());
+  const size_t at = text.find("\"fadeTime\": 0.375");
+  ASSERT_NE(at, std::string::npos);
+  dir.Write("resources/SettingsData.json", text.replace(at, 17, "\"fadeTime\": 1e39"));
+  const test::ProgramRun r =
+      RunGame("simulate --levels 1 --runs 3 --jobs 2 --policy idle --resources " + dir.str() + "/resources");
+  ASSERT_EQ(r.code, 0) << r.output;
+  const std::string fault = "otherSettings.fadeTime: expected a number";
+  const size_t first = r.output.find(fault);
+  ASSERT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(fault, first + 1), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the runs play on the fallbacks named there"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("warnings and errors besides"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("idle        1     3"), std::string::npos) << r.output;
 }
