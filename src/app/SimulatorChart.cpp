@@ -138,6 +138,10 @@ void DrawPanel(Canvas& canvas, const Panel& p, const SimulatorOptions& o, const 
   canvas.Line(p.left, p.bottom, p.right, p.bottom, kInk);
   for (size_t policy = 0; policy < o.policies.size(); ++policy) {
     const Colour c = SimulatorChart::LineColour(policy);
+    // Each line is narrower than the one drawn before it, so lines that run
+    // together still show every colour.
+    const int thickness = 3 + 2 * static_cast<int>(std::min<size_t>(o.policies.size() - 1 - policy, 3));
+    const int half = thickness / 2 + 2;
     bool havePrevious = false;
     int px = 0, py = 0;
     for (const SimulatorTable::Row& r : rows) {
@@ -147,8 +151,8 @@ void DrawPanel(Canvas& canvas, const Panel& p, const SimulatorOptions& o, const 
         continue;
       }
       const int x = xOf(r.level), y = yOf(value(r));
-      if (havePrevious) canvas.Line(px, py, x, y, c, 3);
-      canvas.Box(x - 3, y - 3, x + 3, y + 3, c);
+      if (havePrevious) canvas.Line(px, py, x, y, c, thickness);
+      canvas.Box(x - half, y - half, x + half, y + half, c);
       px = x;
       py = y;
       havePrevious = true;
