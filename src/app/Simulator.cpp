@@ -40,8 +40,8 @@ uint32_t Mix(uint64_t x) {
   return static_cast<uint32_t>((x ^ (x >> 31)) >> 16);
 }
 
-// What a session hears: a level's scene coming up (with its number) and a
-// level's result; each returns false to end the session there.
+// What one engine's play hears: a level's scene coming up (with its number) and a
+// level's result; each returns false to end that play there.
 struct Listeners {
   std::function<bool(int level)> levelStart;
   std::function<bool(const Autopilot::LevelResult&)> result;
@@ -50,7 +50,7 @@ struct Listeners {
 // One engine playing from a save (none: a new player) in its own data
 // directory, removed afterwards, until a listener ends it or a level outlasts
 // the simulator's bound.
-void PlaySession(const std::string& resources, const std::filesystem::path& directory,
+void PlayOnEngine(const std::string& resources, const std::filesystem::path& directory,
                  const std::vector<uint8_t>* save, uint32_t seed, const Policy& policy, const Listeners& listeners) {
   std::error_code ec;
   std::filesystem::remove_all(directory, ec);
@@ -136,7 +136,7 @@ std::vector<Simulator::Sample> Simulator::PlayRun(const SimulatorOptions& o, int
       if (r.level >= o.firstLevel && r.level <= o.lastLevel) samples.push_back(SampleOf(r, policyIndex, run, r.level));
       return attempts.Count(r) && !(r.won && r.level >= o.lastLevel);
     };
-    PlaySession(resources, directory, nullptr, seed, policy, campaign);
+    PlayOnEngine(resources, directory, nullptr, seed, policy, campaign);
     return samples;
   }
   // The way there: the save of each level asked for, as the run first opens it.
@@ -148,7 +148,7 @@ std::vector<Simulator::Sample> Simulator::PlayRun(const SimulatorOptions& o, int
     return level < o.lastLevel;
   };
   pass.result = [&](const Autopilot::LevelResult& r) { return attempts.Count(r); };
-  PlaySession(resources, directory, nullptr, seed, policy, pass);
+  PlayOnEngine(resources, directory, nullptr, seed, policy, pass);
   for (const auto& [level, save] : starts) {
     Listeners once;
     once.levelStart = [](int) { return true; };
@@ -156,7 +156,7 @@ std::vector<Simulator::Sample> Simulator::PlayRun(const SimulatorOptions& o, int
       samples.push_back(SampleOf(r, policyIndex, run, level));
       return false;
     };
-    PlaySession(resources, directory, &save, LevelSeed(seed, level), policy, once);
+    PlayOnEngine(resources, directory, &save, LevelSeed(seed, level), policy, once);
   }
   return samples;
 }
