@@ -19,6 +19,7 @@
 #include "app/ResourceDirectory.h"
 #include "app/RunState.h"
 #include "app/SaveTool.h"
+#include "app/Simulator.h"
 #include "app/ScreenshotRun.h"
 #include "app/WindowLoop.h"
 #include "content/ResourceLoader.h"
@@ -335,6 +336,25 @@ int ReadReplay(AppOptions& o, const char* version, std::unique_ptr<InputReplay>&
   return -1;
 }
 
+// `ironroad simulate`: its own words checked, then the game's data found as a
+// played run finds it; the simulator keeps its runs in temporary directories,
+// never in the player's data directory.
+int Simulate(const AppOptions& o, const char* argv0) {
+  const SimulatorOptions::Parsed parsed = SimulatorOptions::Parse(o.toolArguments);
+  if (!parsed.ok()) {
+    Say(parsed.error + " (see ironroad --help)");
+    return kExitUsage;
+  }
+  const std::string& requested =
+      parsed.options.resourcesDirectory.empty() ? o.resourcesDirectory : parsed.options.resourcesDirectory;
+  const ResourceDirectory::Result found = ResourceDirectory::Find(requested, ResourceDirectory::Executable(argv0));
+  if (!found.found()) {
+    Say(found.Describe());
+    return kExitData;
+  }
+  return Simulator::Run(parsed.options, found.directory, stdout, stderr);
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv, const char* version) {
@@ -355,6 +375,8 @@ int RunApp(int argc, char** argv, const char* version) {
       return 0;
     case AppOptions::Command::Save:
       return SaveTool::Run(o.toolArguments, o.dataDirectory, std::cout, std::cerr);
+    case AppOptions::Command::Simulate:
+      return Simulate(o, argc > 0 ? argv[0] : nullptr);
     case AppOptions::Command::Play:
       break;
   }

@@ -96,6 +96,13 @@ void CountKills(int& kills, int& enemies) {
   }
 }
 
+int ConvoyCount() {
+  int count = 0;
+  if (const CarManager* convoy = CarManager::scr.get())
+    for (const Car* car : convoy->carList) count += car != nullptr ? 1 : 0;
+  return count;
+}
+
 std::string ConvoyCars() {
   std::string names;
   if (const CarManager* convoy = CarManager::scr.get())
@@ -129,7 +136,9 @@ void Autopilot::BeforeStep(Engine& engine, InputSystem& input) {
     if (!runStarted_) {
       runStarted_ = true;
       runStart_ = now_;
+      current_.coinsAtRun = SA::SaveData != nullptr ? SA::SaveData->coins : 0;
     }
+    current_.carsAtRun = std::max(current_.carsAtRun, ConvoyCount());
     Drive(input);
     return;
   }
@@ -161,6 +170,11 @@ void Autopilot::NewLevel() {
   started_ = false;
   action_ = Action::none;
   pause_ = kPauseFrames;
+  missedLooks_ = 0;
+  sightings_.clear();
+  seen_.assign(static_cast<size_t>(std::max(policy_.reactionFrames, 0)) + 1, View{});
+  looks_ = 0;
+  if (onLevelStart) onLevelStart(current_.level);
 }
 
 void Autopilot::NoteMoments() {
@@ -179,6 +193,7 @@ void Autopilot::NoteMoments() {
   if (director == nullptr) return;
   if (m.fight == 0 && director->killedEnemyCount > 0) m.fight = frame_;
   const Boss* boss = director->boss();
+  current_.hasBoss = current_.hasBoss || boss != nullptr;
   if (boss == nullptr || !boss->entity().activeInHierarchy()) return;
   if (bossHealth_ == 0) bossHealth_ = boss->health;
   if (!bossHurt_ && boss->health == bossHealth_) m.boss = frame_;
@@ -193,6 +208,7 @@ void Autopilot::Result(Engine& engine, InputSystem& input, bool won) {
     current_.gameSeconds = runStarted_ ? now_ - runStart_ : 0.0;
     current_.templateNumber = LevelSpawnManager::scr.exists() ? LevelSpawnManager::scr->levelName : 0;
     current_.cars = ConvoyCars();
+    current_.carsLeft = ConvoyCount();
     CountKills(current_.kills, current_.enemies);
     return;
   }
@@ -224,7 +240,16 @@ void Autopilot::Garage(Engine& engine, InputSystem& input) {
     ++purchases_;
     return;
   }
-  const std::vector<CellObject*>& tokens = grid->objects;
+  if (StartMerge(*grid, input)) return;
+  if (DrawnCentre(engine.Find("StartButton"), at)) {
+    Tap(input, at);
+    started_ = true;
+    current_.frames.garage = frame_;
+  }
+}
+
+bool Autopilot::StartMerge(const MergeManager& grid, InputSystem& input) {
+  const std::vector<CellObject*>& tokens = grid.objects;
   for (size_t i = 0; i < tokens.size(); ++i)
     for (size_t j = i + 1; j < tokens.size(); ++j) {
       const Car* a = tokens[i]->entity().Get<Car>();
@@ -234,6 +259,14 @@ void Autopilot::Garage(Engine& engine, InputSystem& input) {
         continue;
       Vec2 from;
       if (!OnScreen(tokens[i]->node(), from)) continue;
+      // A glance that misses the pair looks again a little later; after a few
+      // such looks the player starts with what the grid holds.
+      if (policy_.mergeNoticeChance < 1.0f && !Chance(policy_.mergeNoticeChance)) {
+        if (++missedLooks_ > policy_.looksBeforeStart) return false;
+        pause_ = policy_.lookFrames;
+        return true;
+      }
+      missedLooks_ = 0;
       dragged_ = &tokens[i]->node();
       onto_ = &tokens[j]->node();
       pointer_ = from;
@@ -243,16 +276,14 @@ void Autopilot::Garage(Engine& engine, InputSystem& input) {
       step_ = 0;
       overTarget_ = 0;
       ++merges_;
-      return;
+      return true;
     }
-  if (DrawnCentre(engine.Find("StartButton"), at)) {
-    Tap(input, at);
-    started_ = true;
-    current_.frames.garage = frame_;
-  }
+  return false;
 }
 
 void Autopilot::Drive(InputSystem& input) {
+  if (!policy_.steers) return;
+  const View& view = Delayed(Look());
   const float w = static_cast<float>(Screen::width());
   const float h = static_cast<float>(Screen::height());
   if (action_ != Action::steer) {
@@ -270,7 +301,7 @@ void Autopilot::Drive(InputSystem& input) {
   if (convoy == nullptr || metresPerPixel <= 0.0f) return;
   // The finger closes a fifth of the gap each frame, no faster than a finger moves.
   const float x = convoy->node().position().x;
-  const float pixels = std::clamp((SteerGoal(x) - x) / metresPerPixel * 0.2f, -kMostPerFrame, kMostPerFrame);
+  const float pixels = std::clamp((SteerGoal(x, view) - x) / metresPerPixel * 0.2f, -kMostPerFrame, kMostPerFrame);
   const float next = pointer_.x + pixels;
   if (next < w * kSteerEdge || next > w * (1.0f - kSteerEdge)) {
     // Out of room on the glass: lift the finger and put it down in the middle again.
@@ -315,46 +346,83 @@ bool Autopilot::Continue(InputSystem& input) {
   return true;
 }
 
-float Autopilot::SteerGoal(float convoyX) const {
-  // A slow sweep across the middle of the road, about six seconds each way.
-  float goal = std::sin(static_cast<float>(step_) * 0.009f) * 1.2f;
+bool Autopilot::Chance(float probability) {
+  // The top 24 bits as a fraction: the same draw on every platform.
+  return static_cast<float>(chance_() >> 8) * (1.0f / 16777216.0f) < probability;
+}
+
+bool Autopilot::Notices(const Node& hazard) {
+  if (policy_.missChance <= 0.0f) return true;
+  for (Sighting& s : sightings_)
+    if (s.hazard == &hazard && s.lastFrame >= frame_ - 1) {
+      s.lastFrame = frame_;
+      return s.noticed;
+    }
+  // A new sighting: a hazard out of sight for a frame (or a pooled one in a new
+  // place) is seen afresh.
+  std::erase_if(sightings_, [&](const Sighting& s) { return s.hazard == &hazard || s.lastFrame < frame_ - 1; });
+  const bool noticed = !Chance(policy_.missChance);
+  sightings_.push_back({&hazard, frame_, noticed});
+  return noticed;
+}
+
+Autopilot::View Autopilot::Look() {
+  View view;
   const CarManager* convoy = CarManager::scr.get();
-  const MovementController* mover = convoy != nullptr ? convoy->movementController : nullptr;
-  if (mover == nullptr) return goal;
+  if (convoy == nullptr || convoy->movementController == nullptr) return view;
   const float z = convoy->node().position().z;
-  // A hurt car: head for the nearest health pack on the road ahead.
-  bool hurt = false;
-  for (const Car* car : convoy->carList) hurt = hurt || (car != nullptr && car->health * 4 < car->totalHealth * 3);
-  if (const CollectableManager* packs = CollectableManager::scr.get(); hurt && packs != nullptr) {
+  for (const Car* car : convoy->carList) view.hurt = view.hurt || (car != nullptr && car->health * 4 < car->totalHealth * 3);
+  if (const CollectableManager* packs = CollectableManager::scr.get()) {
     float nearest = kLookAhead;
     for (const Node* child : packs->node().children()) {
       const Entity& pack = child->entity();
       const float ahead = child->position().z - z;
-      if (pack.activeInHierarchy() && pack.Get<HealthPack>() != nullptr && ahead > 1.0f && ahead < nearest) {
+      if (pack.activeInHierarchy() && pack.Get<HealthPack>() != nullptr && ahead > 1.0f && ahead < kLookAhead &&
+          Notices(*child) && ahead < nearest) {
         nearest = ahead;
-        goal = child->position().x;
+        view.packSeen = true;
+        view.packX = child->position().x;
       }
     }
   }
-  // Barrels ahead: the convoy's whole width keeps clear of every one of them.
-  float barrels[16];
-  int count = 0;
   if (const ObstacleManager* obstacles = ObstacleManager::scr.get())
     for (const Node* child : obstacles->node().children()) {
       const Obstacle* o = child->entity().Get<Obstacle>();
       const float ahead = child->position().z - z;
       if (o != nullptr && child->entity().activeInHierarchy() && o->myType == ObstacleManager::obstacleType::barrel &&
-          ahead > -4.0f && ahead < kLookAhead && count < 16)
-        barrels[count++] = child->position().x;
+          ahead > -4.0f && ahead < kLookAhead && view.barrels < View::kMostBarrels && Notices(*child))
+        view.barrelX[view.barrels++] = child->position().x;
     }
-  if (count == 0) return goal;
+  return view;
+}
+
+const Autopilot::View& Autopilot::Delayed(const View& now) {
+  if (seen_.empty()) seen_.assign(static_cast<size_t>(std::max(policy_.reactionFrames, 0)) + 1, View{});
+  const int64_t size = static_cast<int64_t>(seen_.size());
+  seen_[static_cast<size_t>(looks_ % size)] = now;
+  ++looks_;
+  // The view reactionFrames before this one: the oldest in the ring.
+  if (looks_ < size) return nothing_;
+  return seen_[static_cast<size_t>(looks_ % size)];
+}
+
+float Autopilot::SteerGoal(float convoyX, const View& view) const {
+  // A slow sweep across the middle of the road, about six seconds each way.
+  float goal = std::sin(static_cast<float>(step_) * 0.009f) * 1.2f;
+  const CarManager* convoy = CarManager::scr.get();
+  const MovementController* mover = convoy != nullptr ? convoy->movementController : nullptr;
+  if (mover == nullptr) return goal;
+  // A hurt car: head for the nearest health pack on the road ahead.
+  if (view.hurt && view.packSeen) goal = view.packX;
+  // Barrels ahead: the convoy's whole width keeps clear of every one of them.
+  if (view.barrels == 0) return goal;
   float halfWidth = 0.0f;
   for (const Vec3& slot : convoy->carPositionList) halfWidth = std::max(halfWidth, std::fabs(slot.x));
   const float clearance = halfWidth + kCarAndBarrelHalfWidths;
   float best = convoyX, bestScore = -1e9f;
   for (float x = mover->currentLimit.x; x <= mover->currentLimit.y + 1e-4f; x += 0.1f) {
     float room = 1e9f;
-    for (int i = 0; i < count; ++i) room = std::min(room, std::fabs(x - barrels[i]));
+    for (int i = 0; i < view.barrels; ++i) room = std::min(room, std::fabs(x - view.barrelX[i]));
     // Clear of every barrel and nearest the wish; else as far from them as the road allows.
     const float score = room >= clearance ? 100.0f - std::fabs(x - goal) : room - clearance;
     if (score > bestScore) {

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "app/Policy.h"
 #include "platform/math/Vec2.h"
 
 class Engine;
 class GameManager;
 class InputSystem;
+class MergeManager;
 class Node;
 
 // Plays the game as a person would, through the pointer only (the same input
@@ -26,6 +29,11 @@ class Node;
 // It also notes the frame of each moment worth a picture, counted as a
 // recording of the same run counts them (its first step is frame 1, and
 // `--replay FILE --frames N` stops on frame N).
+//
+// Its policy sets the person it stands for (Policy): how late it answers what
+// the road shows, which hazards it misses, how often a look at the grid sees a
+// pair, whether it steers at all. What a policy leaves to chance is drawn from
+// the autopilot's own generator, seeded by the run, never from the game's.
 class Autopilot {
  public:
   // The frames at which a level showed its moments; 0 for one it did not show.
@@ -48,17 +56,25 @@ class Autopilot {
     int enemies = 0;
     int coinsBefore = 0;  // when the level's garage opened
     int coinsAfter = 0;   // with the result's reward
+    int coinsAtRun = 0;   // as the run started, after the garage's purchases
+    int carsAtRun = 0;    // the most cars the convoy had during the run
+    int carsLeft = 0;     // the cars it had at the result
+    bool hasBoss = false;  // the level has a boss (shown or not)
     std::string cars;     // the convoy's surviving cars, by type
     Moments frames;
   };
 
-  explicit Autopilot(int levels = 1) : levels_(levels) {}
+  explicit Autopilot(int levels = 1, const Policy& policy = Policy::Careful(), uint32_t seed = 0)
+      : levels_(levels), policy_(policy), chance_(seed) {}
 
   // Before each engine step: looks at the scene and feeds the next pointer events.
   void BeforeStep(Engine& engine, InputSystem& input);
 
   // Called once a level's result is in and its reward counted.
   std::function<void(const LevelResult&)> onLevel;
+  // Called as a level's game scene comes up, before anything is pressed in it,
+  // with the level number the player sees (the save then holds its start).
+  std::function<void(int level)> onLevelStart;
   // Every level asked for has been played.
   bool finished() const { return finished_; }
   const std::vector<LevelResult>& results() const { return results_; }
@@ -80,14 +96,49 @@ class Autopilot {
   // The result panel: note the result, let the coins land, then go on.
   void Result(Engine& engine, InputSystem& input, bool won);
   void Garage(Engine& engine, InputSystem& input);
+  // Drags a token onto an equal one, if the player sees a pair: true when the
+  // look took this frame (a drag begun, or a pause to look again).
+  bool StartMerge(const MergeManager& grid, InputSystem& input);
   void Drive(InputSystem& input);
-  // Where the convoy should be across the road now.
-  float SteerGoal(float convoyX) const;
+
+  // What the driver sees of the road ahead on one frame.
+  struct View {
+    static constexpr int kMostBarrels = 16;
+    bool hurt = false;      // a car of the convoy is below three quarters of its health
+    bool packSeen = false;  // a health pack ahead
+    float packX = 0.0f;     // the nearest one's place across the road
+    int barrels = 0;
+    float barrelX[kMostBarrels] = {};  // the barrels ahead, across the road
+  };
+  // What the road shows now, less the hazards this policy misses.
+  View Look();
+  // Whether the driver sees this hazard: decided at its first sighting, kept
+  // while it stays in sight on every frame.
+  bool Notices(const Node& hazard);
+  // True with the given chance, from the autopilot's generator.
+  bool Chance(float probability);
+  // Keeps the view in the delay line and gives the one the driver acts on now
+  // (policy.reactionFrames old; nothing seen before the run had that long).
+  const View& Delayed(const View& now);
+  // Where the convoy should be across the road now, by what the driver saw.
+  float SteerGoal(float convoyX, const View& view) const;
   void Tap(InputSystem& input, Vec2 at);
   // Continues a tap or a drag; false once it is over.
   bool Continue(InputSystem& input);
 
   int levels_;
+  Policy policy_;
+  std::mt19937 chance_;
+  struct Sighting {
+    const Node* hazard = nullptr;
+    int64_t lastFrame = 0;
+    bool noticed = false;
+  };
+  std::vector<Sighting> sightings_;
+  std::vector<View> seen_;  // the delay line, a ring of reactionFrames + 1 views
+  int64_t looks_ = 0;       // views kept this run
+  View nothing_;
+  int missedLooks_ = 0;     // looks at the grid in a row that saw no pair
   int64_t frame_ = -1;  // the frames stepped before this one's step
   int64_t loadingFrame_ = 0;
   int32_t bossHealth_ = 0;  // the boss's health when it was shown

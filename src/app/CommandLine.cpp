@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <vector>
 
 #include "app/RecordingFormat.h"
+#include "app/SimulatorOptions.h"
 
 namespace {
 
@@ -14,10 +14,11 @@ struct CommandRow {
   const char* summary;
 };
 
-// Later tools (the level simulator) join this table.
+// Later tools join this table.
 constexpr CommandRow kCommands[] = {
     {"play", AppOptions::Command::Play, false, "play the game (the default)"},
     {"save", AppOptions::Command::Save, true, "show, set or reset the save file: save show|set|reset [FILE] [key=value ...] (save help for more)"},
+    {"simulate", AppOptions::Command::Simulate, true, "play levels many times with the autopilot and print how they went (below)"},
 };
 
 struct MultisamplingRow {
@@ -34,25 +35,11 @@ constexpr MultisamplingRow kMultisampling[] = {
 constexpr int kMinimumSide = 64;
 constexpr int kMaximumSide = 8192;
 
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
 bool ParseSize(std::string_view text, int& width, int& height) {
   const size_t x = text.find_first_of("xX");
   if (x == std::string_view::npos) return false;
-  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width >= kMinimumSide &&
+  return CommandLine::ParseNumber(text.substr(0, x), width) && CommandLine::ParseNumber(text.substr(x + 1), height) && width >= kMinimumSide &&
          height >= kMinimumSide && width <= kMaximumSide && height <= kMaximumSide;
-}
-
-std::string Quoted(std::string_view s) {
-  // Appended rather than prepended: g++ 12 warns falsely about the latter at -O3.
-  std::string quoted(1, '\'');
-  quoted.append(s).append(1, '\'');
-  return quoted;
 }
 
 using Command = AppOptions::Command;
@@ -77,23 +64,23 @@ std::string SetVerbose(std::string_view, AppOptions& o) {
 }
 std::string SetSize(std::string_view v, AppOptions& o) {
   if (!ParseSize(v, o.width, o.height))
-    return "--size expects WIDTHxHEIGHT with each side from 64 to 8192, like 450x800, not " + Quoted(v);
+    return "--size expects WIDTHxHEIGHT with each side from 64 to 8192, like 450x800, not " + CommandLine::Quoted(v);
   o.sizeGiven = true;
   return {};
 }
 std::string SetSeed(std::string_view v, AppOptions& o) {
   uint32_t seed = 0;
-  if (!ParseNumber(v, seed)) return "--seed expects a whole number from 0 to 4294967295, not " + Quoted(v);
+  if (!CommandLine::ParseNumber(v, seed)) return "--seed expects a whole number from 0 to 4294967295, not " + CommandLine::Quoted(v);
   o.seed = seed;
   return {};
 }
 std::string SetFrames(std::string_view v, AppOptions& o) {
-  if (!ParseNumber(v, o.frames) || o.frames < 1) return "--frames expects a whole number above 0, not " + Quoted(v);
+  if (!CommandLine::ParseNumber(v, o.frames) || o.frames < 1) return "--frames expects a whole number above 0, not " + CommandLine::Quoted(v);
   return {};
 }
 std::string SetAutoplay(std::string_view v, AppOptions& o) {
-  if (!ParseNumber(v, o.autoplayLevels) || o.autoplayLevels < 1)
-    return "--autoplay expects a number of levels above 0, not " + Quoted(v);
+  if (!CommandLine::ParseNumber(v, o.autoplayLevels) || o.autoplayLevels < 1)
+    return "--autoplay expects a number of levels above 0, not " + CommandLine::Quoted(v);
   return {};
 }
 std::string SetMultisampling(std::string_view v, AppOptions& o) {
@@ -102,7 +89,7 @@ std::string SetMultisampling(std::string_view v, AppOptions& o) {
       o.multisampling = r.value;
       return {};
     }
-  return "--multisampling expects auto, on or off, not " + Quoted(v);
+  return "--multisampling expects auto, on or off, not " + CommandLine::Quoted(v);
 }
 
 // An option is a flag (no needs), a file or directory kept as given (path; an
@@ -147,7 +134,7 @@ std::string ParseOption(std::span<const std::string_view> args, size_t& i, AppOp
   const OptionRow* row = nullptr;
   for (const OptionRow& r : kOptions)
     if (name == r.name) row = &r;
-  if (row == nullptr) return "unknown option " + Quoted(name);
+  if (row == nullptr) return "unknown option " + CommandLine::Quoted(name);
   const bool inlineValue = name.size() < word.size();
   if (row->needs == nullptr) return inlineValue ? std::string(name) + " takes no value" : row->set({}, o);
   std::string_view value;
@@ -166,10 +153,10 @@ std::string ParseOption(std::span<const std::string_view> args, size_t& i, AppOp
 // A word that is no option: the command, if none came before it.
 std::string ParseCommandWord(std::string_view word, const CommandRow*& command, AppOptions& o) {
   if (command != nullptr)
-    return "unexpected argument " + Quoted(word) + " after the command " + Quoted(command->name);
+    return "unexpected argument " + CommandLine::Quoted(word) + " after the command " + CommandLine::Quoted(command->name);
   for (const CommandRow& row : kCommands)
     if (word == row.name) command = &row;
-  if (command == nullptr) return "unknown command " + Quoted(word);
+  if (command == nullptr) return "unknown command " + CommandLine::Quoted(word);
   if (o.command == Command::Play) o.command = command->command;
   return {};
 }
@@ -229,8 +216,9 @@ std::string CommandLine::Usage() {
       "Commands:\n";
   for (const CommandRow& row : kCommands) {
     const std::string name = row.name;
-    text += "  " + name + std::string(name.size() < 8 ? 8 - name.size() : 1, ' ') + row.summary + "\n";
+    text += "  " + name + std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') + row.summary + "\n";
   }
+  text += "\nThe level simulator:\n" + SimulatorOptions::Usage();
   text +=
       "\n"
       "Options:\n"
@@ -266,4 +254,11 @@ std::string CommandLine::Usage() {
       "player's save, or no display / no OpenGL 3.3, 3 another game is using the data directory.\n"
       "A headless run whose last save could not be written ends with 1, as its summary says.\n";
   return text;
+}
+
+std::string CommandLine::Quoted(std::string_view text) {
+  // Appended rather than prepended: g++ 12 warns falsely about the latter at -O3.
+  std::string quoted(1, '\'');
+  quoted.append(text).append(1, '\'');
+  return quoted;
 }

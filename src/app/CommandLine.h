@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,7 +13,7 @@
 // What the ironroad command line asked for.
 struct AppOptions {
   // The first word of the command line picks a command; without one, the game plays.
-  enum class Command { Play, Save, Help, Version };
+  enum class Command { Play, Save, Simulate, Help, Version };
 
   Command command = Command::Play;
   std::string dataDirectory;       // --data-dir; empty: the platform's choice
@@ -31,7 +32,7 @@ struct AppOptions {
   bool verbose = false;            // --verbose: the log's debug lines too (each service event)
   // --multisampling auto|on|off; unset: the settings file decides.
   std::optional<Window::Multisampling> multisampling;
-  // The words after a tool's command word (`save show FILE`), for the tool to parse.
+  // The words after a tool's command word (`save show FILE`, `simulate --levels 1-3`), for the tool to parse.
   std::vector<std::string_view> toolArguments;
 };
 
@@ -58,4 +59,15 @@ class CommandLine {
   static Result Parse(int argc, const char* const* argv);
   // The --help text.
   static std::string Usage();
+
+  // A whole word as a number: false for an empty word, trailing text or a
+  // value out of T's range. Shared by the tools that parse their own words.
+  template <class T>
+  static bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+  // The word in single quotes, as an error line names it.
+  static std::string Quoted(std::string_view text);
 };
