@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,7 +24,12 @@ struct Mat4;
 // drawn first. An unknown sprite name draws the plain shape. Text is drawn in
 // one pass per glyph: the shader reads the outline's four diagonal copies and
 // the shadow's copy from the atlas around the glyph and composes them behind
-// it, so an outlined label costs its pixels once, not six times.
+// it, so an outlined label costs its pixels once, not six times. What needs
+// none of that takes a cheaper program: a fully filled rectangle is drawn in
+// its flat colour, without blending when it is opaque (a software rasteriser
+// then writes whole tiles it covers without reading them, and drops what was
+// drawn there before), and a label without outline or shadow reads its glyph
+// once (a software rasteriser pays for every instruction of every pixel).
 //
 // The vertex list and the GL buffers are reused and only grow.
 class InterfaceBatch {
@@ -41,6 +47,8 @@ class InterfaceBatch {
   bool empty() const { return vertices_.empty(); }
   // Times a vertex or index buffer has had to grow.
   int storageGrowths() const { return storageGrowths_; }
+  // Draw calls the last Flush made (one per run of quads sharing a program).
+  int lastDrawCalls() const { return lastDrawCalls_; }
 
   // The shape codes the shader knows; icon n is FirstIcon + n.
   enum class ShapeCode { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Glyph = 3, FirstIcon = 10 };
@@ -59,11 +67,15 @@ class InterfaceBatch {
     float shadow[4];
     float offsets[4];
   };
+  // The programs, cheapest first.
+  // Opaque is Plain drawn without blending.
+  enum class Pass : uint8_t { Opaque, Plain, Shape, PlainText, Text };
+  static constexpr size_t kPassCount = 5;
   // Quads drawn by one program, in order.
   struct Run {
     uint32_t firstQuad = 0;
     uint32_t quadCount = 0;
-    bool text = false;
+    Pass pass = Pass::Plain;
   };
   // The text effects of one label, resolved for its glyphs.
   struct TextEffects {
@@ -86,14 +98,17 @@ class InterfaceBatch {
 
   GlyphAtlas& atlas_;
   std::unique_ptr<IconAtlas> icons_;
-  std::unique_ptr<GlProgram> program_;
-  std::unique_ptr<GlProgram> textProgram_;
-  int uMatrix_ = -1, uIcons_ = -1, uIconCount_ = -1;
-  int uTextMatrix_ = -1, uTextAtlas_ = -1;
+  // By Pass, with each one's uniforms (-1 where it has none).
+  struct Program {
+    std::unique_ptr<GlProgram> gl;
+    int uMatrix = -1, uIcons = -1, uIconCount = -1, uAtlas = -1;
+  };
+  std::array<Program, kPassCount> programs_;
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   size_t vertexCapacity_ = 0;
   size_t quadCapacity_ = 0;
   int storageGrowths_ = 0;
+  int lastDrawCalls_ = 0;
 };

@@ -332,4 +332,64 @@ TEST_F(RendererTest, TheSkyIsAGradientFromHorizonToZenith) {
   EXPECT_GT(Vec3::Distance({top.r, top.g, top.b}, {s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b}), 0.1f);
 }
 
+TEST_F(RendererTest, TheSkyBelowItsGradientIsThePlainGroundColourAndHasNoSeam) {
+  struct Case {
+    const char* name;
+    float pitch;  // degrees, down
+    bool allGround;
+  };
+  const Case cases[] = {{"looking level", 0.0f, false}, {"looking down steeply", 70.0f, true}};
+  Camera& camera = AddCamera();
+  camera.clearFlags = Camera::ClearFlags::Skybox;
+  const RenderSettings& s = RenderSettings::current();
+  for (const Case& c : cases) {
+    camera.node().SetRotation(Quat::Euler(c.pitch, 0, 0));
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, 0), s.skyGround, 0.01f)) << c.name << ": " << Describe(At(kWidth / 2, 0));
+    if (c.allGround) {
+      EXPECT_EQ(renderer().stats().skyBands, 0) << c.name;
+      EXPECT_TRUE(Near(At(kWidth / 2, kHeight - 1), s.skyGround, 0.01f)) << c.name;
+      continue;
+    }
+    EXPECT_GT(renderer().stats().skyBands, 0) << c.name;
+    EXPECT_TRUE(Near(AtCentre(), s.skyHorizon, 0.03f)) << c.name << ": eye level " << Describe(AtCentre());
+    // Up the screen the colour changes smoothly: the drawn bands meet the cleared part without a step.
+    for (int y = 1; y < kHeight; ++y) {
+      const Rgba a = At(kWidth / 2, y - 1), b = At(kWidth / 2, y);
+      ASSERT_TRUE(Near(a, b, 0.02f)) << c.name << ": rows " << y - 1 << " and " << y << ": " << Describe(a) << " then "
+                                     << Describe(b);
+    }
+  }
+}
+
+TEST_F(RendererTest, InterfaceImagesBlendInTheirOrderWhateverProgramDrawsThem) {
+  AddCamera(Rgba::black());
+  Entity& overlay = AddOverlay();
+  // Drawn in this order: an opaque rectangle, a translucent one over its left
+  // half, an opaque one over its right half, a translucent one over that, and a
+  // rounded rectangle under a plain translucent one.
+  AddImage(overlay, 0, 0, kWidth, 80, kRed);
+  AddImage(overlay, 0, 0, kWidth / 2, 80, Rgba(1, 1, 1, 0.5f));
+  AddImage(overlay, kWidth / 2, 0, kWidth / 2, 80, kBlue);
+  AddImage(overlay, kWidth / 2, 40, kWidth / 2, 40, Rgba(1, 1, 1, 0.5f));
+  UiImage& rounded = AddImage(overlay, 8, 90, kWidth - 16, 60, kGreen);
+  rounded.shape = UiImage::Shape::RoundedRectangle;
+  AddImage(overlay, 0, 110, kWidth, 20, Rgba(0, 0, 0, 0.5f));
+  Draw();
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgba expected;
+  };
+  const Probe probes[] = {
+      {"white half over red", 10, 20, Rgba(0.95f, 0.55f, 0.55f, 1)},
+      {"opaque blue over red", kWidth - 10, 20, kBlue},
+      {"white half over blue", kWidth - 10, 60, Rgba(0.55f, 0.6f, 0.95f, 1)},
+      {"the rounded rectangle", kWidth / 2, 95, kGreen},
+      {"black half over the rounded rectangle", kWidth / 2, 120, Rgba(0.05f, 0.4f, 0.1f, 1)},
+      {"outside the rounded corner", 8, 149, Rgba::black()},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Near(At(p.x, p.y), p.expected)) << p.what << ": " << Describe(At(p.x, p.y));
+}
+
 }  // namespace
