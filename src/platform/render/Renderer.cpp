@@ -91,6 +91,7 @@ void Renderer::Render(int width, int height) {
     }
     meshes_->DrawBlended(view);
     stats_.meshInstances += meshes_->lastInstanceCount();
+    stats_.cutGroundPlanes += meshes_->lastCutPlanes();
     effects_->Draw(view);
     stats_.particles += effects_->lastParticleCount();
 

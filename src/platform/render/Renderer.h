@@ -45,6 +45,8 @@ class Renderer {
     // Bands of the sky gradient drawn, over every camera (the ones that show
     // only the ground colour are left to the clear).
     int skyBands = 0;
+    // Ground planes drawn only in part, where no higher top hides them.
+    int cutGroundPlanes = 0;
     // GL storage made since the renderer was: buffers that grew and glyphs
     // rasterised. A warm scene adds none from frame to frame.
     int storageGrowths = 0;

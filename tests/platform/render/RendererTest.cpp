@@ -332,6 +332,45 @@ TEST_F(RendererTest, TheSkyIsAGradientFromHorizonToZenith) {
   EXPECT_GT(Vec3::Distance({top.r, top.g, top.b}, {s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b}), 0.1f);
 }
 
+TEST_F(RendererTest, GroundUnderHigherTopsIsLeftOutWithoutOpeningASeamAtTheirEdges) {
+  // Water a gap under a verge, and a road box the verge runs into; looked at
+  // from low beside the verge's edge, so that looks pass under it to the water.
+  const Rgba kWater{0.1f, 0.3f, 0.7f, 1}, kVerge{0.7f, 0.6f, 0.3f, 1}, kRoad{0.3f, 0.3f, 0.35f, 1};
+  auto plane = [&](Vec3 at, Vec3 size, Rgba colour) {
+    Entity& e = engine().CreateEntity("Ground");
+    e.node().SetPosition(at);
+    e.Add<MeshRenderer>(MeshRenderer::Primitive::Plane, colour).localScale = size;
+  };
+  plane({0, -0.1f, 20}, {200, 1, 200}, kWater);
+  plane({0, 0, 20}, {16, 1, 200}, kVerge);
+  AddBox({0, 0.05f, 20}, kRoad, 0, {4, 0.1f, 200});
+  const Rgba kHole{1, 0, 1, 1};
+  Camera& camera = AddCamera(kHole);
+  camera.node().SetPosition({9.5f, 1.2f, 0});
+  camera.node().SetRotation(Quat::Euler(12, -25, 0));
+  Draw();
+  EXPECT_EQ(renderer().stats().cutGroundPlanes, 2) << "the water and the verge";
+  // Up-facing tops get a little extra light.
+  auto lit = [](Rgba c) { return Rgba(c.r * 1.12f, c.g * 1.12f, c.b * 1.12f, 1); };
+  // The horizon is 12 degrees over the centre, a fifth of the view's height: rows below kGround are ground.
+  constexpr int kGround = kHeight / 2 + kHeight / 6;
+  int holes = 0, water = 0, verge = 0, road = 0;
+  for (int y = 0; y < kGround; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgba c = At(x, y);
+      holes += Near(c, kHole, 0.1f) ? 1 : 0;
+      water += Near(c, lit(kWater)) ? 1 : 0;
+      verge += Near(c, lit(kVerge)) ? 1 : 0;
+      road += Near(c, lit(kRoad)) ? 1 : 0;
+    }
+  // Below the horizon every pixel is ground: none shows the clear colour through a cut.
+  EXPECT_EQ(holes, 0);
+  EXPECT_GT(water, 0);
+  EXPECT_GT(verge, 0);
+  EXPECT_GT(road, 0);
+  EXPECT_EQ(water + verge + road, kWidth * kGround) << "ground colours only";
+}
+
 TEST_F(RendererTest, TheSkyBelowItsGradientIsThePlainGroundColourAndHasNoSeam) {
   struct Case {
     const char* name;
