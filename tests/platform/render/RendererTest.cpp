@@ -231,6 +231,31 @@ TEST_F(RendererTest, TextIsDrawnWhereItsLabelIsAndNowhereElse) {
   EXPECT_EQ(Changed(0, 0, kWidth, kHeight), 0);
 }
 
+TEST_F(RendererTest, CountersAndBannersFindTheirGlyphsReadyAtTheSizesTheyGrowThrough) {
+  struct Case {
+    int fontSize;
+    const char* text;
+  };
+  const Case cases[] = {
+      {11, "WONDERFUL!"}, {20, "LEVEL 12 -37 / 980 +5%"}, {34, "PERFECT! 0:45"}, {90, "NICE!"}, {120, "1024 x 3"},
+  };
+  AddCamera();
+  Entity& overlay = AddOverlay();
+  TextLabel& label = AddElement(overlay, 0, 0, kWidth, kHeight).Add<TextLabel>();
+  label.alignment = TextLabel::Alignment::MiddleCenter;
+  const int atStart = renderer().atlas().rasterisedCount();
+  EXPECT_GT(atStart, 0);
+  for (const Case& c : cases) {
+    label.fontSize = c.fontSize;
+    label.SetText(c.text);
+    Draw();
+    EXPECT_EQ(renderer().atlas().rasterisedCount(), atStart) << c.text << " at " << c.fontSize;
+  }
+  label.SetText("quiet");  // other characters are rasterised when first drawn
+  Draw();
+  EXPECT_GT(renderer().atlas().rasterisedCount(), atStart);
+}
+
 TEST_F(RendererTest, AWorldInterfaceRootIsHiddenBehindNearerGeometry) {
   AddCamera();
   Entity& root = engine().CreateEntity("Bar");
