@@ -11,6 +11,9 @@ constexpr float kLevel = 1e-4f;
 constexpr float kSliver = 1e-4f;
 // How far above a plane a cover's top must be to count as over it, not beside it.
 constexpr float kAbove = 1e-4f;
+// How far the eye must be over a cover's top: nearer, the camera's near plane
+// could clip the top away and open the view under it.
+constexpr float kEyeClearance = 1.0f;
 
 bool Empty(const GroundCutter::Area& a) { return a.x1 - a.x0 <= kSliver || a.z1 - a.z0 <= kSliver; }
 
@@ -37,7 +40,7 @@ bool GroundCutter::Cut(const Area& plane, float eyeY, std::vector<Area>& pieces)
   scratch_.push_back(plane);
   bool cut = false;
   for (const Area& cover : covers_) {
-    if (cover.top <= plane.top + kAbove || eyeY <= cover.top) continue;
+    if (cover.top <= plane.top + kAbove || eyeY <= cover.top + kEyeClearance) continue;
     const float margin = plane.top >= cover.bottom ? 0.0f : (cover.bottom - plane.top) * kFlattestSlope;
     Area hole = cover;
     hole.x0 += margin, hole.z0 += margin, hole.x1 -= margin, hole.z1 -= margin;

@@ -10,7 +10,7 @@
 //
 // Covers are level boxes and upward planes (no rotation, positive scales), as
 // given by their model matrices; a plane under a cover loses the part of its
-// rectangle that the cover hides from an eye above the cover. A box hides what
+// rectangle that the cover hides from an eye well above the cover. A box hides what
 // lies inside its height span completely (its sides close it); a plane hides
 // what lies a gap below it only away from its edges, where a slanting look
 // could pass under it: the hidden rectangle is shrunk by the gap times the

@@ -421,7 +421,6 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
   // Each program used this flush gets the matrix once, when first bound.
   std::array<bool, kPassCount> ready{};
   const Program* bound = nullptr;
-  lastDrawCalls_ = 0;
   for (const Run& run : runs_) {
     const auto index = static_cast<size_t>(run.pass);
     const Program& p = programs_[index];
@@ -442,7 +441,6 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
       }
     }
     DrawRun(run);
-    ++lastDrawCalls_;
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

@@ -47,8 +47,6 @@ class InterfaceBatch {
   bool empty() const { return vertices_.empty(); }
   // Times a vertex or index buffer has had to grow.
   int storageGrowths() const { return storageGrowths_; }
-  // Draw calls the last Flush made (one per run of quads sharing a program).
-  int lastDrawCalls() const { return lastDrawCalls_; }
 
   // The shape codes the shader knows; icon n is FirstIcon + n.
   enum class ShapeCode { Rectangle = 0, RoundedRectangle = 1, Circle = 2, Glyph = 3, FirstIcon = 10 };
@@ -110,5 +108,4 @@ class InterfaceBatch {
   size_t vertexCapacity_ = 0;
   size_t quadCapacity_ = 0;
   int storageGrowths_ = 0;
-  int lastDrawCalls_ = 0;
 };

@@ -39,6 +39,7 @@ TEST(GroundCutter, APlaneKeepsExactlyWhatNoCoverHides) {
       {"a plane below", Flat(-18, -20, 18, 20, -0.05f), {}},
       {"a plane at the same height", Flat(-18, -20, 18, 20, -0.03f), {}},
       {"a box above the eye", {-5, -20, 5, 20, 9.0f, 20.0f}, {}},
+      {"a box whose top is too near the eye (the near plane could cut it)", {-5, -20, 5, 20, -0.1f, 9.5f}, {}},
       {"a plane so little above that its edges leave nothing hidden", Flat(-1, -1, 1, 1, 0.0f), {}},
   };
   GroundCutter cutter;
