@@ -7,8 +7,9 @@
 // screen are its warm-up (the scene is built, buffers grow) and are left out.
 // Reports per screen the median and 95th-percentile frame time, the processor
 // time a frame takes on every thread (the rasteriser's too: steadier than wall
-// time on a busy machine) and the heap allocations of a warm frame; and the
-// glyphs the run rasterised after its first frame.
+// time on a busy machine), the heap allocations of a warm frame, the slowest
+// frame and the slowest of the warm-up's; and the glyphs the run rasterised
+// after its first frame.
 //
 // Software rendering is measured on two cores (LP_NUM_THREADS=2 unless set).
 #include <benchmark/benchmark.h>
@@ -76,6 +77,7 @@ struct ScreenFrames {
   double cpuMs = 0.0;
   uint64_t allocations = 0;
   int seen = 0;  // frames shown, the warm-up's too
+  double slowestWarmMs = 0.0;  // the slowest of the warm-up's frames
 };
 
 double Quantile(std::vector<double>& sorted, double q) {
@@ -121,8 +123,12 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
           if (firstRunGlyphs < 0) firstRunGlyphs = glyphs;
           runGlyphs = glyphs - firstRunGlyphs;
         }
-        if (++s.seen <= kWarmFrames) continue;
-        s.wallMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        if (++s.seen <= kWarmFrames) {
+          s.slowestWarmMs = std::max(s.slowestWarmMs, ms);
+          continue;
+        }
+        s.wallMs.push_back(ms);
         s.cpuMs += cpu * 1000.0;
         s.allocations += AllocationCount() - allocations;
       }
@@ -145,6 +151,9 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
       state.counters[name + "_frames"] = frames;
       state.counters[name + "_median_ms"] = Quantile(s.wallMs, 0.5);
       state.counters[name + "_p95_ms"] = Quantile(s.wallMs, 0.95);
+      // The slowest frame past the warm-up: a stall (a shader compiled, glyphs rasterised) shows here.
+      state.counters[name + "_max_ms"] = s.wallMs.empty() ? 0.0 : s.wallMs.back();
+      state.counters[name + "_warmup_max_ms"] = s.slowestWarmMs;
       state.counters[name + "_cpu_ms"] = frames > 0 ? s.cpuMs / frames : 0.0;
       state.counters[name + "_allocs_per_frame"] = frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0;
     }
