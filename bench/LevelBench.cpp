@@ -33,18 +33,9 @@
 
 namespace {
 
-// The level to play: IRONROAD_BENCH_LEVEL, else the last one, which holds the most enemies.
-int LevelToPlay() {
-  const char* v = std::getenv("IRONROAD_BENCH_LEVEL");
-  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 12;
-}
-
 void BM_BusiestLevel(benchmark::State& state) {
   const BenchDataDir data("level-bench");
-  StandardAssets::SaveData save;
-  save.level = LevelToPlay() - 1;
-  for (int32_t car : {4, 4, 4, 3, 3, 2, 2, 1}) save.cars.Add(car);
-  if (!data.Save(save, state)) return;
+  if (!data.Save(BusiestLevelSave(), state)) return;
   CountPhysicsAllocations();
   for (auto _ : state) {
     Engine engine;
@@ -95,7 +86,7 @@ void BM_BusiestLevel(benchmark::State& state) {
       if (size > most) most = size, busiest = stage;
     std::vector<double>& frames = stageFrames[busiest];
     std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-    state.counters["level"] = LevelToPlay();
+    state.counters["level"] = BenchLevel();
     state.counters["won"] = pilot.results().front().won ? 1 : 0;
     state.counters["run_frames"] = static_cast<double>(runFrames);
     state.counters["allocs_per_frame"] = static_cast<double>(runAllocations) / static_cast<double>(runFrames);

@@ -1,155 +1,91 @@
-// One drawn frame of a busy convoy scene at the 720 x 1280 reference, offscreen:
-// 40 cars and enemies, 9 obstacles with 60 loose fragments, 200 live particles
-// and 30 labels (plus a health bar over every car). Reports the median and
-// 95th-percentile frame time (engine step, drawing and the GPU finishing), and
-// the heap allocations of a warm frame.
+// The shipped game's own frames drawn offscreen at the 720 x 1280 reference:
+// the autopilot plays the busiest level (BenchLevel(), Level 12) through the
+// pointer from a save with a strong convoy, from the boot's loading screen
+// through the garage and the run to the result panel. Every frame is stepped,
+// drawn and finished on the GPU (glFinish), timed, and filed under the screen
+// it showed: loading, garage, run, boss, result. The first frames of each
+// screen are its warm-up (the scene is built, buffers grow) and are left out.
+// Reports per screen the median and 95th-percentile frame time, the processor
+// time a frame takes on every thread (the rasteriser's too: steadier than wall
+// time on a busy machine), the heap allocations of a warm frame, the slowest
+// frame and the slowest of the warm-up's; and the glyphs the run rasterised
+// after its first frame.
 //
 // Software rendering is measured on two cores (LP_NUM_THREADS=2 unless set).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
-#include <sys/resource.h>
 #include <string>
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/camera/Camera.h"
-#include "platform/camera/Screen.h"
-#include "platform/core/Engine.h"
-#include "platform/effects/Emitter.h"
-#include "platform/effects/HitFlash.h"
+#include "ShippedGame.h"
+#include "app/Autopilot.h"
+#include "combat/Boss.h"
+#include "combat/LevelManager.h"
+#include "framework/SA.h"
+#include "gameflow/GameManager.h"
+#include "platform/core/Entity.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/GlContext.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/InterfaceRoot.h"
-#include "platform/ui/InterfaceScaler.h"
-#include "platform/ui/TextLabel.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiOutline.h"
-#include "platform/ui/UiRect.h"
+#include "ui/PanelManager.h"
+#include "ui/PanelTypeHolder.h"
 
 namespace {
 
-using P = MeshRenderer::Primitive;
+enum class Shown { loading, garage, run, boss, result };
+constexpr std::array<const char*, 5> kShownNames = {"loading", "garage", "run", "boss", "result"};
+// Frames of a screen, from when it first shows, not counted.
+constexpr int kWarmFrames = 10;
 
-void Part(Engine& engine, Entity& parent, P kind, Rgba colour, Vec3 at, Vec3 size) {
-  Entity& e = engine.CreateEntity("Part", &parent.node());
-  e.node().SetLocalPosition(at);
-  e.Add<MeshRenderer>(kind, colour).localScale = size;
+bool ResultPanelUp() {
+  const PanelManager* panels = PanelManager::manager.get();
+  if (panels == nullptr) return false;
+  for (const PanelTypeHolder* holder : panels->allPanels())
+    if (holder != nullptr && holder->entity().activeInHierarchy() &&
+        (holder->panelType == PanelType::win || holder->panelType == PanelType::lose))
+      return true;
+  return false;
 }
 
-void Bar(Engine& engine, Entity& car, const Camera& camera) {
-  Entity& root = engine.CreateEntity("HealthBar", &car.node());
-  root.node().SetLocalPosition({0, 1.6f, 0});
-  root.node().SetRotation(camera.node().rotation());
-  root.node().SetLocalScale(Vec3::one() * 0.01f);
-  root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
-  root.Add<UiRect>().SetSizeDelta({120, 18});
-  for (int i = 0; i < 2; ++i) {
-    Entity& e = engine.CreateEntity("Image", &root.node());
-    auto& r = e.Add<UiRect>();
-    r.SetAnchors({0, 0}, {1, 1});
-    r.SetSizeDelta({i * -4.0f, i * -4.0f});
-    auto& image = e.Add<UiImage>();
-    image.color = i == 0 ? Rgba(0, 0, 0, 0.6f) : Rgba(0.3f, 0.9f, 0.3f, 1);
-    image.SetFillAmount(i == 0 ? 1.0f : 0.7f);
-  }
+// What the frame about to be stepped shows.
+Shown ShownNow() {
+  if (GameManager::instance.get() == nullptr) return Shown::loading;
+  if (ResultPanelUp()) return Shown::result;
+  if (!StandardAssets::SA::IsGame()) return Shown::garage;
+  const LevelManager* director = LevelManager::scr.get();
+  const Boss* boss = director != nullptr ? director->boss() : nullptr;
+  return boss != nullptr && boss->entity().activeInHierarchy() ? Shown::boss : Shown::run;
 }
 
-void Car(Engine& engine, const Camera& camera, Vec3 at, Rgba body) {
-  Entity& car = engine.CreateEntity("Car");
-  car.node().SetPosition(at);
-  car.Add<HitFlash>();
-  Part(engine, car, P::Box, body, {0, 0.55f, 0}, {1.3f, 0.5f, 2.3f});
-  Part(engine, car, P::Box, body * 0.8f, {0, 0.98f, -0.25f}, {1.1f, 0.4f, 1.1f});
-  Part(engine, car, P::Wedge, Rgba(0.6f, 0.85f, 1, 1), {0, 0.98f, 0.47f}, {1.0f, 0.38f, 0.34f});
-  for (int w = 0; w < 4; ++w)
-    Part(engine, car, P::Cylinder, Rgba(0.15f, 0.15f, 0.18f, 1), {(w & 1) ? 0.62f : -0.62f, 0.32f, (w & 2) ? 0.72f : -0.72f},
-         {0.62f, 0.26f, 0.62f});
-  Part(engine, car, P::Cylinder, Rgba(0.3f, 0.3f, 0.35f, 1), {0, 1.3f, -0.25f}, {0.55f, 0.22f, 0.55f});
-  Part(engine, car, P::Capsule, Rgba(0.3f, 0.3f, 0.35f, 1), {0, 1.32f, 0.3f}, {0.26f, 1.0f, 0.26f});
-  Bar(engine, car, camera);
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void Label(Engine& engine, Entity& root, int i) {
-  Entity& e = engine.CreateEntity("Label", &root.node());
-  auto& r = e.Add<UiRect>();
-  r.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  r.SetSizeDelta({300, 50});
-  r.SetAnchoredPosition({static_cast<float>((i % 2) * 340 - 170), static_cast<float>((i / 2) * 80 - 600)});
-  auto& label = e.Add<TextLabel>();
-  // Appended piece by piece: GCC 12 at -O3 warns (wrongly) about "-" + std::string.
-  std::string text = std::to_string(10 + i * 7);
-  text.insert(text.begin(), '-');
-  text += " COINS ";
-  text += std::to_string(i);
-  label.SetText(text);
-  label.fontSize = 34;
-  label.alignment = TextLabel::Alignment::MiddleCenter;
-  e.Add<UiOutline>().effectColor = Rgba(0, 0, 0, 1);
-}
-
-struct BusyScene {
-  void Build(Engine& engine) {
-    Entity& eye = engine.CreateEntity("Camera");
-    eye.node().SetPosition({0, 12.5f, -13.5f});
-    eye.node().SetLocalEulerAngles({34, 0, 0});
-    Camera& camera = eye.Add<Camera>();
-    camera.isMain = true;
-    camera.farClipPlane = 400;
-    Entity& ground = engine.CreateEntity("Ground");
-    Part(engine, ground, P::Plane, Rgba(0.45f, 0.78f, 0.33f, 1), {0, -0.02f, 60}, {400, 1, 400});
-    Part(engine, ground, P::Box, Rgba(0.33f, 0.35f, 0.4f, 1), {0, -0.05f, 60}, {8, 0.1f, 300});
-    for (int i = 0; i < 40; ++i) {
-      const bool enemy = i >= 20;
-      const Vec3 at{static_cast<float>(i % 4) * 1.9f - 2.85f, 0, static_cast<float>(i / 4) * 3.2f - 4.0f + (enemy ? 4.0f : 0.0f)};
-      Car(engine, camera, at, enemy ? Rgba(0.9f, 0.25f, 0.3f, 1) : Rgba(0.2f, 0.6f, 1, 1));
-    }
-    for (int i = 0; i < 9; ++i) {
-      Entity& obstacle = engine.CreateEntity("Obstacle");
-      obstacle.node().SetPosition({static_cast<float>(i % 3) * 2.5f - 2.5f, 0, 40.0f + static_cast<float>(i / 3) * 6.0f});
-      Part(engine, obstacle, i % 3 == 0 ? P::Cone : P::Cylinder, Rgba(1, 0.5f, 0.1f, 1), {0, 0.5f, 0}, {0.8f, 1, 0.8f});
-      Part(engine, obstacle, P::Box, Rgba(0.9f, 0.9f, 0.9f, 1), {0, 0.05f, 0}, {1, 0.1f, 1});
-    }
-    for (int i = 0; i < 60; ++i) {
-      Entity& fragment = engine.CreateEntity("Fragment");
-      fragment.node().SetPosition({static_cast<float>(i % 10) * 0.6f - 3, 0.3f + static_cast<float>(i % 3) * 0.4f,
-                                   30.0f + static_cast<float>(i / 10)});
-      fragment.node().SetLocalEulerAngles({static_cast<float>(i * 17), static_cast<float>(i * 31), 0});
-      fragment.Add<MeshRenderer>(P::Box, Rgba(0.95f, 0.4f, 0.2f, 1)).localScale = {0.35f, 0.2f, 0.3f};
-    }
-    for (int i = 0; i < 4; ++i) {
-      Entity& smoke = engine.CreateEntity("Smoke");
-      smoke.node().SetPosition({static_cast<float>(i) * 2 - 3, 1, 20});
-      smoke.node().SetLocalEulerAngles({-90, 0, 0});
-      auto& e = smoke.Add<Emitter>();
-      e.maxParticles = 60;
-      e.looping = true;
-      e.ratePerSecond = 40;
-      e.lifetimeMinSeconds = e.lifetimeMaxSeconds = 1.25f;  // 50 alive each once warm
-      e.speedMin = 1;
-      e.speedMax = 2;
-      e.sizeMin = 0.5f;
-      e.sizeMax = 0.9f;
-      e.startColour = Rgba(0.5f, 0.5f, 0.55f, 0.7f);
-      e.randomSeed = static_cast<uint32_t>(i + 1);
-      emitters.push_back(&e);
-    }
-    Entity& ui = engine.CreateEntity("Interface");
-    ui.Add<InterfaceRoot>();
-    auto& scaler = ui.Add<InterfaceScaler>();
-    scaler.scaleMode = InterfaceScaler::ScaleMode::ScaleWithScreenSize;
-    for (int i = 0; i < 30; ++i) Label(engine, ui, i);
-  }
-  std::vector<Emitter*> emitters;
+struct ScreenFrames {
+  std::vector<double> wallMs;
+  double cpuMs = 0.0;
+  uint64_t allocations = 0;
+  int seen = 0;  // frames shown, the warm-up's too
+  double slowestWarmMs = 0.0;  // the slowest of the warm-up's frames
 };
 
-void BM_RenderBusyFrame720x1280(benchmark::State& state) {
+double Quantile(std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return 0.0;
+  return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+}
+
+void BM_ShippedGameFrames720x1280(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
   std::string why;
   auto context = GlContext::CreateOffscreen(&why);
@@ -157,54 +93,72 @@ void BM_RenderBusyFrame720x1280(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + why).c_str());
     return;
   }
-  std::vector<double> frameMs;
-  {
-    Engine engine;
-    Screen::SetSize(720, 1280);
-    OffscreenTarget target(Screen::width(), Screen::height());
-    RenderSystem& drawing = RenderSystem::Install(engine);
-    drawing.SetTarget(&target);
-    BusyScene scene;
-    scene.Build(engine);
-    // Warm: particles reach their steady count, glyphs are rasterised, buffers have grown.
-    for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);
-    int particles = 0;
-    for (const Emitter* e : scene.emitters) particles += e->particleCount();
-
-    auto processSeconds = [] {
-      rusage u{};
-      getrusage(RUSAGE_SELF, &u);
-      return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-             static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-    };
-    const double cpuStart = processSeconds();
-    frameMs.reserve(4096);
-    uint64_t allocations = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-      const uint64_t before = AllocationCount();
-      const auto start = std::chrono::steady_clock::now();
-      engine.Step(1.0f / 60.0f);
-      Renderer::Finish();
-      const auto end = std::chrono::steady_clock::now();
-      allocations += AllocationCount() - before;
-      frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-      ++frames;
+  const BenchDataDir data("render-bench");
+  if (!data.Save(BusiestLevelSave(), state)) return;
+  for (auto _ : state) {
+    std::array<ScreenFrames, kShownNames.size()> screens;
+    int runGlyphs = 0, firstRunGlyphs = -1;
+    bool won = false;
+    {
+      Engine engine;
+      if (!OpenShippedGame(engine, data, state, 720, 1280)) return;
+      OffscreenTarget target(Screen::width(), Screen::height());
+      RenderSystem& drawing = RenderSystem::Install(engine);
+      drawing.SetTarget(&target);
+      InputSystem& input = InputSystem::Install(engine);
+      Autopilot pilot(1);
+      for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
+        pilot.BeforeStep(engine, input);
+        const Shown shown = ShownNow();
+        ScreenFrames& s = screens[static_cast<size_t>(shown)];
+        const uint64_t allocations = AllocationCount();
+        const double cpuStart = ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step(1.0f / 60.0f);
+        Renderer::Finish();
+        const auto end = std::chrono::steady_clock::now();
+        const double cpu = ProcessSeconds() - cpuStart;
+        if (shown == Shown::run || shown == Shown::boss) {
+          const int glyphs = drawing.renderer().stats().glyphsRasterised;
+          if (firstRunGlyphs < 0) firstRunGlyphs = glyphs;
+          runGlyphs = glyphs - firstRunGlyphs;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        if (++s.seen <= kWarmFrames) {
+          s.slowestWarmMs = std::max(s.slowestWarmMs, ms);
+          continue;
+        }
+        s.wallMs.push_back(ms);
+        s.cpuMs += cpu * 1000.0;
+        s.allocations += AllocationCount() - allocations;
+      }
+      won = !pilot.results().empty() && pilot.results().front().won;
+      if (pilot.results().empty()) {
+        state.SkipWithError("the level did not finish");
+        return;
+      }
+      drawing.SetTarget(nullptr);
+      drawing.drawing = false;
     }
-    const double cpuSeconds = processSeconds() - cpuStart;
-    std::sort(frameMs.begin(), frameMs.end());
-    auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * static_cast<double>(frameMs.size())))]; };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
-    // Every thread's processor time (the rasteriser's too): steadier than wall time on a busy machine.
-    state.counters["cpu_ms_per_frame"] = frames > 0 ? cpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
-    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
-    state.counters["mesh_instances"] = drawing.renderer().stats().meshInstances;
-    state.counters["particles"] = particles;
-    drawing.SetTarget(nullptr);
-    drawing.drawing = false;
+    state.counters["level"] = BenchLevel();
+    state.counters["won"] = won ? 1 : 0;
+    state.counters["run_glyphs_rasterised"] = runGlyphs;
+    for (size_t i = 0; i < screens.size(); ++i) {
+      ScreenFrames& s = screens[i];
+      const std::string name = kShownNames[i];
+      std::sort(s.wallMs.begin(), s.wallMs.end());
+      const double frames = static_cast<double>(s.wallMs.size());
+      state.counters[name + "_frames"] = frames;
+      state.counters[name + "_median_ms"] = Quantile(s.wallMs, 0.5);
+      state.counters[name + "_p95_ms"] = Quantile(s.wallMs, 0.95);
+      // The slowest frame past the warm-up: a stall (a shader compiled, glyphs rasterised) shows here.
+      state.counters[name + "_max_ms"] = s.wallMs.empty() ? 0.0 : s.wallMs.back();
+      state.counters[name + "_warmup_max_ms"] = s.slowestWarmMs;
+      state.counters[name + "_cpu_ms"] = frames > 0 ? s.cpuMs / frames : 0.0;
+      state.counters[name + "_allocs_per_frame"] = frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0;
+    }
   }
 }
-BENCHMARK(BM_RenderBusyFrame720x1280)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ShippedGameFrames720x1280)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

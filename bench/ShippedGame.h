@@ -2,9 +2,10 @@
 
 // What the benchmarks that play the shipped game share: a data directory of
 // their own holding a given save, and the game's scenes from the shipped data
-// installed on an engine, on a 450 x 800 screen.
+// installed on an engine, on a 450 x 800 screen unless told.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -46,12 +47,28 @@ class BenchDataDir {
 
 // Loads the shipped data and installs the game on the engine with its data in
 // `data`; false (the benchmark skipped) when the data has faults.
-inline bool OpenShippedGame(Engine& engine, const BenchDataDir& data, benchmark::State& state) {
-  Screen::SetSize(450, 800);
+inline bool OpenShippedGame(Engine& engine, const BenchDataDir& data, benchmark::State& state, int width = 450,
+                            int height = 800) {
+  Screen::SetSize(width, height);
   if (ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources") != 0) {
     state.SkipWithError("the shipped data has faults");
     return false;
   }
   EngineSetup::Install(engine, data.str());
   return true;
+}
+
+// The level the whole-level benchmarks play: IRONROAD_BENCH_LEVEL, else the
+// last one, which holds the most enemies.
+inline int BenchLevel() {
+  const char* v = std::getenv("IRONROAD_BENCH_LEVEL");
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 12;
+}
+
+// A save on BenchLevel() with a strong convoy, so the autopilot wins it.
+inline StandardAssets::SaveData BusiestLevelSave() {
+  StandardAssets::SaveData save;
+  save.level = BenchLevel() - 1;
+  for (int32_t car : {4, 4, 4, 3, 3, 2, 2, 1}) save.cars.Add(car);
+  return save;
 }

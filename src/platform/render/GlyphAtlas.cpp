@@ -52,6 +52,7 @@ GlyphAtlas::GlyphAtlas(const std::string& fontPath) : path_(fontPath.empty() ? k
   glyphs_.reserve(1024);
   Reset();
   valid_ = true;
+  Warm();
   TextMetrics::Install(this);
 }
 
@@ -105,6 +106,15 @@ float GlyphAtlas::ascent(int step) const {
 
 float GlyphAtlas::lineSkip(int step) const {
   return valid_ ? static_cast<float>(TTF_FontLineSkip(fonts_[static_cast<size_t>(step)]->font)) : 0.0f;
+}
+
+void GlyphAtlas::Warm() {
+  auto warm = [&](const char* characters, int largest) {
+    for (size_t step = 0; step < kSizeSteps.size() && kSizeSteps[step] <= largest; ++step)
+      for (const char* c = characters; *c != '\0'; ++c) Find(static_cast<unsigned char>(*c), static_cast<int>(step));
+  };
+  warm(kNumberCharacters, kLargestWarmNumbers);
+  warm(kCapitals, kLargestWarmCapitals);
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::Find(uint32_t codepoint, int step) {

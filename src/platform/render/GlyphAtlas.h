@@ -12,7 +12,12 @@
 // single-channel texture. A glyph is rasterised the first time it is drawn at a
 // size step (the smallest step at or above the pixel size asked for; the text is
 // then drawn slightly scaled down), so a warm interface rasterises nothing and
-// allocates nothing. When the texture is full it is cleared and refilled with
+// allocates nothing. The characters counters and banners are made of are
+// rasterised when the atlas is made, at every step a label grows through as it
+// is animated (digits and signs up to kLargestWarmNumbers, capitals up to
+// kLargestWarmCapitals): a score or a praise banner that first shows mid-run,
+// growing, finds them ready instead of rasterising a step a frame in the middle
+// of the action. When the texture is full it is cleared and refilled with
 // what is drawn next (logged once).
 //
 // It also measures text with the font's real advances, for best fit: installed
@@ -34,6 +39,12 @@ class GlyphAtlas final : public TextMetrics {
   // the glyph's size step (farther ones are drawn at this distance).
   static constexpr int kMaxEffectPixels = 6;
   static constexpr std::array<int, 16> kSizeSteps = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 160};
+  // Rasterised when the atlas is made, at the steps up to these sizes (larger
+  // ones would crowd the texture): about a third of it.
+  static constexpr const char* kNumberCharacters = "0123456789+-/%:.,!?x ";
+  static constexpr const char* kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr int kLargestWarmNumbers = 128;
+  static constexpr int kLargestWarmCapitals = 96;
 
   // Needs a current GL context. fontPath empty: the system's DejaVu Sans Bold.
   explicit GlyphAtlas(const std::string& fontPath = {});
@@ -65,6 +76,8 @@ class GlyphAtlas final : public TextMetrics {
  private:
   struct Font;
   bool Rasterise(uint32_t codepoint, int step, Glyph& out);
+  // Rasterises the number characters and capitals at their steps.
+  void Warm();
   void Reset();
   // A step's pixels in pixels of the largest step.
   static float StepToLargest(size_t step);

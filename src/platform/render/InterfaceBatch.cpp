@@ -37,6 +37,42 @@ void main() {
 }
 )";
 
+// Plain rectangles and plain text carry only a position, a colour and (text) a
+// place in the atlas.
+constexpr const char* kPlainVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+flat out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+// A fully filled rectangle is its colour: most of the interface's pixels.
+constexpr const char* kPlainFragment = R"(#version 330 core
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Text with no outline or shadow reads its glyph once.
+constexpr const char* kPlainTextFragment = R"(#version 330 core
+in vec2 vUv;
+flat in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a * texture(uAtlas, vUv).r;
+  if (a <= 0.002) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
 constexpr const char* kTextVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -147,13 +183,19 @@ constexpr float kOutlineSigns[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 }  // namespace
 
 InterfaceBatch::InterfaceBatch(GlyphAtlas& atlas) : atlas_(atlas), icons_(std::make_unique<IconAtlas>()) {
-  program_ = std::make_unique<GlProgram>("interface", kVertex, kFragment);
-  uMatrix_ = program_->Uniform("uMatrix");
-  uIcons_ = program_->Uniform("uIcons");
-  uIconCount_ = program_->Uniform("uIconCount");
-  textProgram_ = std::make_unique<GlProgram>("text", kTextVertex, kTextFragment);
-  uTextMatrix_ = textProgram_->Uniform("uMatrix");
-  uTextAtlas_ = textProgram_->Uniform("uAtlas");
+  const char* const sources[kPassCount][3] = {{"interface opaque", kPlainVertex, kPlainFragment},
+                                               {"interface plain", kPlainVertex, kPlainFragment},
+                                               {"interface", kVertex, kFragment},
+                                               {"text plain", kPlainVertex, kPlainTextFragment},
+                                               {"text", kTextVertex, kTextFragment}};
+  for (size_t i = 0; i < kPassCount; ++i) {
+    Program& p = programs_[i];
+    p.gl = std::make_unique<GlProgram>(sources[i][0], sources[i][1], sources[i][2]);
+    p.uMatrix = p.gl->Uniform("uMatrix");
+    p.uIcons = p.gl->Uniform("uIcons");
+    p.uIconCount = p.gl->Uniform("uIconCount");
+    p.uAtlas = p.gl->Uniform("uAtlas");
+  }
   vertices_.reserve(kInitialQuads * 4);
   runs_.reserve(256);
   glGenVertexArrays(1, &vao_);
@@ -210,8 +252,13 @@ void InterfaceBatch::Add(const InterfaceRoot& root) {
 void InterfaceBatch::Quad(const Vec3 c[4], float u0, float v0, float u1, float v1, Rgba color, ShapeCode shape,
                           float fill, float fillDirection, Vec2 pixelSize, const TextEffects* text, Vec2 uvPerUnit) {
   const bool isText = text != nullptr;
+  Pass pass = Pass::Shape;
+  if (isText)
+    pass = text->outline.a > 0.0f || text->shadow.a > 0.0f ? Pass::Text : Pass::PlainText;
+  else if (shape == ShapeCode::Rectangle && fill >= 1.0f)
+    pass = color.a >= 1.0f ? Pass::Opaque : Pass::Plain;
   const auto quad = static_cast<uint32_t>(vertices_.size() / 4);
-  if (runs_.empty() || runs_.back().text != isText) runs_.push_back({quad, 0, isText});
+  if (runs_.empty() || runs_.back().pass != pass) runs_.push_back({quad, 0, pass});
   ++runs_.back().quadCount;
   const float s = static_cast<float>(shape);
   const float uv[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
@@ -357,10 +404,6 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
     quadCapacity_ = capacity;
     ++storageGrowths_;
   }
-  program_->Use();
-  GlProgram::Set(uMatrix_, matrix);
-  GlProgram::Set(uIcons_, 1);
-  GlProgram::Set(uIconCount_, static_cast<float>(IconAtlas::kIconCount));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, icons_->texture());
   glActiveTexture(GL_TEXTURE0);
@@ -375,14 +418,27 @@ void InterfaceBatch::Flush(const Mat4& matrix, bool depthTest) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  textProgram_->Use();
-  GlProgram::Set(uTextMatrix_, matrix);
-  GlProgram::Set(uTextAtlas_, 0);
-  bool textBound = true;
+  // Each program used this flush gets the matrix once, when first bound.
+  std::array<bool, kPassCount> ready{};
+  const Program* bound = nullptr;
   for (const Run& run : runs_) {
-    if (run.text != textBound) {
-      (run.text ? textProgram_ : program_)->Use();
-      textBound = run.text;
+    const auto index = static_cast<size_t>(run.pass);
+    const Program& p = programs_[index];
+    if (&p != bound) {
+      // An opaque rectangle over anything is its own colour and alpha: blending would give the same.
+      if (run.pass == Pass::Opaque)
+        glDisable(GL_BLEND);
+      else
+        glEnable(GL_BLEND);
+      p.gl->Use();
+      bound = &p;
+      if (!ready[index]) {
+        ready[index] = true;
+        GlProgram::Set(p.uMatrix, matrix);
+        if (p.uIcons >= 0) GlProgram::Set(p.uIcons, 1);
+        if (p.uIconCount >= 0) GlProgram::Set(p.uIconCount, static_cast<float>(IconAtlas::kIconCount));
+        if (p.uAtlas >= 0) GlProgram::Set(p.uAtlas, 0);
+      }
     }
     DrawRun(run);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,7 +24,12 @@ struct Mat4;
 // drawn first. An unknown sprite name draws the plain shape. Text is drawn in
 // one pass per glyph: the shader reads the outline's four diagonal copies and
 // the shadow's copy from the atlas around the glyph and composes them behind
-// it, so an outlined label costs its pixels once, not six times.
+// it, so an outlined label costs its pixels once, not six times. What needs
+// none of that takes a cheaper program: a fully filled rectangle is drawn in
+// its flat colour, without blending when it is opaque (a software rasteriser
+// then writes whole tiles it covers without reading them, and drops what was
+// drawn there before), and a label without outline or shadow reads its glyph
+// once (a software rasteriser pays for every instruction of every pixel).
 //
 // The vertex list and the GL buffers are reused and only grow.
 class InterfaceBatch {
@@ -59,11 +65,15 @@ class InterfaceBatch {
     float shadow[4];
     float offsets[4];
   };
+  // The programs, cheapest first.
+  // Opaque is Plain drawn without blending.
+  enum class Pass : uint8_t { Opaque, Plain, Shape, PlainText, Text };
+  static constexpr size_t kPassCount = 5;
   // Quads drawn by one program, in order.
   struct Run {
     uint32_t firstQuad = 0;
     uint32_t quadCount = 0;
-    bool text = false;
+    Pass pass = Pass::Plain;
   };
   // The text effects of one label, resolved for its glyphs.
   struct TextEffects {
@@ -86,10 +96,12 @@ class InterfaceBatch {
 
   GlyphAtlas& atlas_;
   std::unique_ptr<IconAtlas> icons_;
-  std::unique_ptr<GlProgram> program_;
-  std::unique_ptr<GlProgram> textProgram_;
-  int uMatrix_ = -1, uIcons_ = -1, uIconCount_ = -1;
-  int uTextMatrix_ = -1, uTextAtlas_ = -1;
+  // By Pass, with each one's uniforms (-1 where it has none).
+  struct Program {
+    std::unique_ptr<GlProgram> gl;
+    int uMatrix = -1, uIcons = -1, uIconCount = -1, uAtlas = -1;
+  };
+  std::array<Program, kPassCount> programs_;
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;

@@ -80,6 +80,8 @@ MeshBatch::MeshBatch() {
   uAmbient_ = program_->Uniform("uAmbient");
   uFogColor_ = program_->Uniform("uFogColor");
   uFog_ = program_->Uniform("uFog");
+  planes_.reserve(kInitialInstances);
+  pieces_.reserve(GroundCutter::kMostPieces);
 
   std::vector<Vec3> triangles;
   for (int k = 0; k < MeshRenderer::kPrimitiveCount; ++k) {
@@ -147,6 +149,7 @@ void MeshBatch::Draw(const RenderView& view) {
     kind.blended.clear();
   }
   lastInstances_ = 0;
+  lastCutPlanes_ = 0;
   for (const MeshRenderer* r : MeshRenderer::all()) {
     if (!r->visible || r->color.a <= 0.0f || !view.cullingMask.Contains(r->entity().layer())) continue;
     Instance inst;
@@ -161,17 +164,52 @@ void MeshBatch::Draw(const RenderView& view) {
     ++lastInstances_;
   }
   if (lastInstances_ == 0) return;
+  CutGround(view);
   Bind(view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (Kind& kind : kinds_) {
-    if (kind.opaque.empty()) continue;
-    Upload(kind, kind.opaque);
+    const bool plane = &kind == &kinds_[static_cast<size_t>(MeshRenderer::Primitive::Plane)];
+    const std::vector<Instance>& list = plane ? planes_ : kind.opaque;
+    if (list.empty()) continue;
+    Upload(kind, list);
     glBindVertexArray(kind.vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(kind.opaque.size()));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(list.size()));
   }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
+}
+
+void MeshBatch::CutGround(const RenderView& view) {
+  const std::vector<Instance>& planes = kinds_[static_cast<size_t>(MeshRenderer::Primitive::Plane)].opaque;
+  planes_.clear();
+  lastCutPlanes_ = 0;
+  // Parallel looks can pass level under a cover's edge: an orthographic view keeps its ground whole.
+  if (view.orthographic) {
+    planes_.assign(planes.begin(), planes.end());
+    return;
+  }
+  cutter_.Clear();
+  GroundCutter::Area area;
+  for (const Instance& inst : kinds_[static_cast<size_t>(MeshRenderer::Primitive::Box)].opaque)
+    if (GroundCutter::AreaOf(inst.model, true, area)) cutter_.AddCover(area);
+  for (const Instance& inst : planes)
+    if (GroundCutter::AreaOf(inst.model, false, area)) cutter_.AddCover(area);
+  for (const Instance& inst : planes) {
+    if (!GroundCutter::AreaOf(inst.model, false, area) || !cutter_.Cut(area, view.position.y, pieces_)) {
+      planes_.push_back(inst);
+      continue;
+    }
+    ++lastCutPlanes_;
+    for (const GroundCutter::Area& piece : pieces_) {
+      Instance p = inst;
+      p.model[0] = piece.x1 - piece.x0;
+      p.model[10] = piece.z1 - piece.z0;
+      p.model[12] = 0.5f * (piece.x0 + piece.x1);
+      p.model[14] = 0.5f * (piece.z0 + piece.z1);
+      planes_.push_back(p);
+    }
+  }
 }
 
 void MeshBatch::DrawBlended(const RenderView& view) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/GroundCutter.h"
 #include "platform/render/MeshRenderer.h"
 
 class GlProgram;
@@ -13,6 +14,7 @@ struct RenderView;
 // (opaque first, then the blended ones), lit by RenderSettings. The primitives'
 // vertex buffers are made once; the per-instance buffers are reused every frame
 // and only grow, so a warm scene makes no GL objects and no heap allocations.
+// Level ground planes lose what higher opaque tops hide (GroundCutter).
 class MeshBatch {
  public:
   MeshBatch();
@@ -28,6 +30,8 @@ class MeshBatch {
   int lastInstanceCount() const { return lastInstances_; }
   // Times an instance buffer has had to grow.
   int storageGrowths() const { return storageGrowths_; }
+  // Ground planes the last Draw cut down to what shows.
+  int lastCutPlanes() const { return lastCutPlanes_; }
 
  private:
   struct Instance {
@@ -46,12 +50,18 @@ class MeshBatch {
   };
 
   void Upload(Kind& kind, const std::vector<Instance>& list);
+  // Replaces the opaque planes by the parts of them that show, in planes_.
+  void CutGround(const RenderView& view);
   void Bind(const RenderView& view);
 
   std::array<Kind, MeshRenderer::kPrimitiveCount> kinds_;
   std::unique_ptr<GlProgram> program_;
   int uViewProjection_ = -1, uLightDir_ = -1, uLight_ = -1,
       uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1;
+  GroundCutter cutter_;
+  std::vector<GroundCutter::Area> pieces_;
+  std::vector<Instance> planes_;  // the opaque planes as drawn
+  int lastCutPlanes_ = 0;
   int lastInstances_ = 0;
   int storageGrowths_ = 0;
 };

@@ -64,9 +64,10 @@ void Renderer::Render(int width, int height) {
     const RenderView view = RenderView::Of(*camera, width, height);
     switch (camera->clearFlags) {
       case Camera::ClearFlags::Skybox: {
-        // The sky covers what the scene leaves; clearing the colour as well
-        // spares a software rasteriser from reading the old frame back.
-        const Rgba h = RenderSettings::current().skyHorizon;
+        // The sky covers what the scene leaves, except low down where it is the
+        // plain ground colour it clears to; clearing the colour as well spares a
+        // software rasteriser from reading the old frame back.
+        const Rgba h = SkyPass::ClearColour();
         glClearColor(h.r, h.g, h.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
@@ -84,9 +85,13 @@ void Renderer::Render(int width, int height) {
         break;
     }
     meshes_->Draw(view);
-    if (camera->clearFlags == Camera::ClearFlags::Skybox) sky_->Draw(view);
+    if (camera->clearFlags == Camera::ClearFlags::Skybox) {
+      sky_->Draw(view);
+      stats_.skyBands += sky_->lastBands();
+    }
     meshes_->DrawBlended(view);
     stats_.meshInstances += meshes_->lastInstanceCount();
+    stats_.cutGroundPlanes += meshes_->lastCutPlanes();
     effects_->Draw(view);
     stats_.particles += effects_->lastParticleCount();
 

@@ -42,6 +42,11 @@ class Renderer {
     int meshInstances = 0;
     int particles = 0;
     int interfaceRoots = 0;
+    // Bands of the sky gradient drawn, over every camera (the ones that show
+    // only the ground colour are left to the clear).
+    int skyBands = 0;
+    // Ground planes drawn only in part, where no higher top hides them.
+    int cutGroundPlanes = 0;
     // GL storage made since the renderer was: buffers that grew and glyphs
     // rasterised. A warm scene adds none from frame to frame.
     int storageGrowths = 0;

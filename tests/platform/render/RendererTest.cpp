@@ -231,6 +231,31 @@ TEST_F(RendererTest, TextIsDrawnWhereItsLabelIsAndNowhereElse) {
   EXPECT_EQ(Changed(0, 0, kWidth, kHeight), 0);
 }
 
+TEST_F(RendererTest, CountersAndBannersFindTheirGlyphsReadyAtTheSizesTheyGrowThrough) {
+  struct Case {
+    int fontSize;
+    const char* text;
+  };
+  const Case cases[] = {
+      {11, "WONDERFUL!"}, {20, "LEVEL 12 -37 / 980 +5%"}, {34, "PERFECT! 0:45"}, {90, "NICE!"}, {120, "1024 x 3"},
+  };
+  AddCamera();
+  Entity& overlay = AddOverlay();
+  TextLabel& label = AddElement(overlay, 0, 0, kWidth, kHeight).Add<TextLabel>();
+  label.alignment = TextLabel::Alignment::MiddleCenter;
+  const int atStart = renderer().atlas().rasterisedCount();
+  EXPECT_GT(atStart, 0);
+  for (const Case& c : cases) {
+    label.fontSize = c.fontSize;
+    label.SetText(c.text);
+    Draw();
+    EXPECT_EQ(renderer().atlas().rasterisedCount(), atStart) << c.text << " at " << c.fontSize;
+  }
+  label.SetText("quiet");  // other characters are rasterised when first drawn
+  Draw();
+  EXPECT_GT(renderer().atlas().rasterisedCount(), atStart);
+}
+
 TEST_F(RendererTest, AWorldInterfaceRootIsHiddenBehindNearerGeometry) {
   AddCamera();
   Entity& root = engine().CreateEntity("Bar");
@@ -330,6 +355,105 @@ TEST_F(RendererTest, TheSkyIsAGradientFromHorizonToZenith) {
   const Rgba top = At(kWidth / 2, kHeight - 1), low = At(kWidth / 2, 0);
   EXPECT_LT(top.r, low.r) << "bluer above: " << Describe(top) << " over " << Describe(low);
   EXPECT_GT(Vec3::Distance({top.r, top.g, top.b}, {s.skyHorizon.r, s.skyHorizon.g, s.skyHorizon.b}), 0.1f);
+}
+
+TEST_F(RendererTest, GroundUnderHigherTopsIsLeftOutWithoutOpeningASeamAtTheirEdges) {
+  // Water a gap under a verge, and a road box the verge runs into; looked at
+  // from low beside the verge's edge, so that looks pass under it to the water.
+  const Rgba kWater{0.1f, 0.3f, 0.7f, 1}, kVerge{0.7f, 0.6f, 0.3f, 1}, kRoad{0.3f, 0.3f, 0.35f, 1};
+  auto plane = [&](Vec3 at, Vec3 size, Rgba colour) {
+    Entity& e = engine().CreateEntity("Ground");
+    e.node().SetPosition(at);
+    e.Add<MeshRenderer>(MeshRenderer::Primitive::Plane, colour).localScale = size;
+  };
+  plane({0, -0.1f, 20}, {200, 1, 200}, kWater);
+  plane({0, 0, 20}, {16, 1, 200}, kVerge);
+  AddBox({0, 0.05f, 20}, kRoad, 0, {4, 0.1f, 200});
+  const Rgba kHole{1, 0, 1, 1};
+  Camera& camera = AddCamera(kHole);
+  camera.node().SetPosition({9.5f, 1.2f, 0});
+  camera.node().SetRotation(Quat::Euler(12, -25, 0));
+  Draw();
+  EXPECT_EQ(renderer().stats().cutGroundPlanes, 2) << "the water and the verge";
+  // Up-facing tops get a little extra light.
+  auto lit = [](Rgba c) { return Rgba(c.r * 1.12f, c.g * 1.12f, c.b * 1.12f, 1); };
+  // The horizon is 12 degrees over the centre, a fifth of the view's height: rows below kGround are ground.
+  constexpr int kGround = kHeight / 2 + kHeight / 6;
+  int holes = 0, water = 0, verge = 0, road = 0;
+  for (int y = 0; y < kGround; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgba c = At(x, y);
+      holes += Near(c, kHole, 0.1f) ? 1 : 0;
+      water += Near(c, lit(kWater)) ? 1 : 0;
+      verge += Near(c, lit(kVerge)) ? 1 : 0;
+      road += Near(c, lit(kRoad)) ? 1 : 0;
+    }
+  // Below the horizon every pixel is ground: none shows the clear colour through a cut.
+  EXPECT_EQ(holes, 0);
+  EXPECT_GT(water, 0);
+  EXPECT_GT(verge, 0);
+  EXPECT_GT(road, 0);
+  EXPECT_EQ(water + verge + road, kWidth * kGround) << "ground colours only";
+}
+
+TEST_F(RendererTest, TheSkyBelowItsGradientIsThePlainGroundColourAndHasNoSeam) {
+  struct Case {
+    const char* name;
+    float pitch;  // degrees, down
+    bool allGround;
+  };
+  const Case cases[] = {{"looking level", 0.0f, false}, {"looking down steeply", 70.0f, true}};
+  Camera& camera = AddCamera();
+  camera.clearFlags = Camera::ClearFlags::Skybox;
+  const RenderSettings& s = RenderSettings::current();
+  for (const Case& c : cases) {
+    camera.node().SetRotation(Quat::Euler(c.pitch, 0, 0));
+    Draw();
+    EXPECT_TRUE(Near(At(kWidth / 2, 0), s.skyGround, 0.01f)) << c.name << ": " << Describe(At(kWidth / 2, 0));
+    if (c.allGround) {
+      EXPECT_EQ(renderer().stats().skyBands, 0) << c.name;
+      EXPECT_TRUE(Near(At(kWidth / 2, kHeight - 1), s.skyGround, 0.01f)) << c.name;
+      continue;
+    }
+    EXPECT_GT(renderer().stats().skyBands, 0) << c.name;
+    EXPECT_TRUE(Near(AtCentre(), s.skyHorizon, 0.03f)) << c.name << ": eye level " << Describe(AtCentre());
+    // Up the screen the colour changes smoothly: the drawn bands meet the cleared part without a step.
+    for (int y = 1; y < kHeight; ++y) {
+      const Rgba a = At(kWidth / 2, y - 1), b = At(kWidth / 2, y);
+      ASSERT_TRUE(Near(a, b, 0.02f)) << c.name << ": rows " << y - 1 << " and " << y << ": " << Describe(a) << " then "
+                                     << Describe(b);
+    }
+  }
+}
+
+TEST_F(RendererTest, InterfaceImagesBlendInTheirOrderWhateverProgramDrawsThem) {
+  AddCamera(Rgba::black());
+  Entity& overlay = AddOverlay();
+  // Drawn in this order: an opaque rectangle, a translucent one over its left
+  // half, an opaque one over its right half, a translucent one over that, and a
+  // rounded rectangle under a plain translucent one.
+  AddImage(overlay, 0, 0, kWidth, 80, kRed);
+  AddImage(overlay, 0, 0, kWidth / 2, 80, Rgba(1, 1, 1, 0.5f));
+  AddImage(overlay, kWidth / 2, 0, kWidth / 2, 80, kBlue);
+  AddImage(overlay, kWidth / 2, 40, kWidth / 2, 40, Rgba(1, 1, 1, 0.5f));
+  UiImage& rounded = AddImage(overlay, 8, 90, kWidth - 16, 60, kGreen);
+  rounded.shape = UiImage::Shape::RoundedRectangle;
+  AddImage(overlay, 0, 110, kWidth, 20, Rgba(0, 0, 0, 0.5f));
+  Draw();
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgba expected;
+  };
+  const Probe probes[] = {
+      {"white half over red", 10, 20, Rgba(0.95f, 0.55f, 0.55f, 1)},
+      {"opaque blue over red", kWidth - 10, 20, kBlue},
+      {"white half over blue", kWidth - 10, 60, Rgba(0.55f, 0.6f, 0.95f, 1)},
+      {"the rounded rectangle", kWidth / 2, 95, kGreen},
+      {"black half over the rounded rectangle", kWidth / 2, 120, Rgba(0.05f, 0.4f, 0.1f, 1)},
+      {"outside the rounded corner", 8, 149, Rgba::black()},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Near(At(p.x, p.y), p.expected)) << p.what << ": " << Describe(At(p.x, p.y));
 }
 
 }  // namespace
