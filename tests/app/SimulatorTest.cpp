@@ -57,7 +57,11 @@ TEST(Simulator, TheSameSeedPlaysTheSameSamplesOnOneThreadOrThree) {
     const std::vector<Simulator::Sample> alone = Simulator::Play(options, resources);
     options.jobs = 3;
     const std::vector<Simulator::Sample> spread = Simulator::Play(options, resources);
-    ASSERT_EQ(alone.size(), 2u * 3u * 2u) << "every run of both policies played both levels";
+    // A campaign plays a lost level again: one more sample for each loss.
+    if (*mode != 0)
+      ASSERT_GE(alone.size(), 2u * 3u * 2u) << "every run of both policies played both levels";
+    else
+      ASSERT_EQ(alone.size(), 2u * 3u * 2u) << "every run of both policies played both levels";
     ASSERT_EQ(spread.size(), alone.size());
     for (size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(SameSample(alone[i], spread[i])) << "sample " << i;
     bool runsDiffer = false;
