@@ -96,8 +96,8 @@ TEST(Autopilot, WinsTheFirstLevelFromAFreshStartAndTheNextStartPlaysTheSecond) {
   const int after = static_cast<int>(Number(result, " -> "));
   EXPECT_EQ(saved.coins, after) << result;
   // Whatever the garage spent of the 50 it started with, the win paid its
-  // reward of at least 100 on top.
-  EXPECT_GE(saved.coins, 100) << result;
+  // reward on top: ten coins for each of the level's three kills at least.
+  EXPECT_GE(saved.coins, 30) << result;
   const std::string cars = result.substr(result.find("cars ") + 5);
   std::string savedCars;
   for (int i = 0; i < saved.cars.Count(); ++i)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/ObstacleManager.h"
 #include "app/EngineSetup.h"
 #include "app/HeadlessLoop.h"
 #include "app/InputRecorder.h"
@@ -62,6 +63,13 @@ struct ScreenSize {
   int height;
 };
 
+// The framing of the whole convoy is looked at, from the recording to its
+// replay: the shipped barrels may end cars, which would shorten it, so here
+// they only break.
+void BarrelsOnlyBreak() {
+  if (ObstacleManager* obstacles = ObstacleManager::scr.get()) obstacles->obstacleDamage = 0;
+}
+
 // Ten cars: the longest convoy, four rows deep.
 std::vector<uint8_t> TenCars() {
   SaveData record;
@@ -106,6 +114,7 @@ std::string Record(const fs::path& file, const fs::path& data, ScreenSize size) 
   InputSystem& input = InputSystem::Install(*engine);
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) {
+      BarrelsOnlyBreak();
       recorder->BeforeStep(HeadlessLoop::kStepSeconds);
       engine->Step(HeadlessLoop::kStepSeconds);
     }
@@ -232,6 +241,7 @@ TEST(RunFraming, EveryCarAndTheEnemiesInFrontAreOnScreenAndClearOfTheHud) {
       const std::string phase = RunState::Of(*engine).phase;
       if (phase == "win" || phase == "lose") break;
       if (phase != "run") continue;
+      BarrelsOnlyBreak();
       // The camera eases into the run view, and the cars, which set off one
       // after the other, catch up with their places: three seconds.
       if (++runFrames < 180) continue;

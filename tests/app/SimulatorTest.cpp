@@ -49,7 +49,8 @@ bool SameSample(const Simulator::Sample& a, const Simulator::Sample& b) {
 TEST(Simulator, TheSameSeedPlaysTheSameSamplesOnOneThreadOrThree) {
   for (const char* mode : {"", "--campaign"}) {
     SCOPED_TRACE(*mode != 0 ? mode : "per level");
-    std::vector<std::string_view> words = {"--levels", "1-2", "--runs", "3", "--seed", "11", "--policy", "casual,careful"};
+    // Levels 2 and 3: the tutorial plays the same way every time.
+    std::vector<std::string_view> words = {"--levels", "2-3", "--runs", "3", "--seed", "11", "--policy", "casual,careful"};
     if (*mode != 0) words.push_back(mode);
     SimulatorOptions options = Options(words);
     const std::string resources = std::string(IRONROAD_SOURCE_DIR) + "/resources";
@@ -57,12 +58,16 @@ TEST(Simulator, TheSameSeedPlaysTheSameSamplesOnOneThreadOrThree) {
     const std::vector<Simulator::Sample> alone = Simulator::Play(options, resources);
     options.jobs = 3;
     const std::vector<Simulator::Sample> spread = Simulator::Play(options, resources);
-    ASSERT_EQ(alone.size(), 2u * 3u * 2u) << "every run of both policies played both levels";
+    // A campaign plays a lost level again: one more sample for each loss.
+    if (*mode != 0)
+      ASSERT_GE(alone.size(), 2u * 3u * 2u) << "every run of both policies played both levels";
+    else
+      ASSERT_EQ(alone.size(), 2u * 3u * 2u) << "every run of both policies played both levels";
     ASSERT_EQ(spread.size(), alone.size());
     for (size_t i = 0; i < alone.size(); ++i) EXPECT_TRUE(SameSample(alone[i], spread[i])) << "sample " << i;
     bool runsDiffer = false;
     for (const Simulator::Sample& s : alone)
-      runsDiffer = runsDiffer || (s.run > 0 && s.gameSeconds != alone[static_cast<size_t>(s.level - 1)].gameSeconds);
+      runsDiffer = runsDiffer || (s.run > 0 && s.gameSeconds != alone[static_cast<size_t>(s.level - 2)].gameSeconds);
     EXPECT_TRUE(runsDiffer) << "the runs played with seeds of their own";
   }
 }

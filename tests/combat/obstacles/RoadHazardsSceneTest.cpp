@@ -2,6 +2,8 @@
 // them up, and the convoy of a run driving through a barrel, then a pack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "combat/CollectableManager.h"
@@ -77,7 +79,12 @@ TEST_F(RoadHazardsScene, TheConvoyDrivesThroughABarrelAndThenAPack) {
   GameManager::instance->Play();
   ASSERT_EQ(CarManager::scr->carList.size(), 1u);
   Car& car = *CarManager::scr->carList[0];
-  const int full = car.totalHealth;
+  // A shipped barrel may end a car outright and a pack heal less than a barrel
+  // takes: this car is given just what lives through one.
+  const int damage = ObstacleManager::scr->obstacleDamage;
+  const int heal = CollectableManager::scr->healValue;
+  const int full = damage + 1;
+  car.health = car.totalHealth = full;
   Frames(60);  // under way, the car in its slot
 
   const float convoyZ = CarManager::scr->node().position().z;
@@ -87,10 +94,10 @@ TEST_F(RoadHazardsScene, TheConvoyDrivesThroughABarrelAndThenAPack) {
   ASSERT_NE(barrel, nullptr);
   barrel->Spawn({car.node().position().x, 0, convoyZ + 15.0f});
   ASSERT_TRUE(StepUntil([&] { return barrel->inPool(); }, 5.0f)) << "passed and free again";
-  EXPECT_EQ(car.health, full - ObstacleManager::scr->obstacleDamage);
+  EXPECT_EQ(car.health, full - damage);
 
   HealthPack* pack = CollectableManager::scr->healthPackPool.front();
   pack->Spawn({car.node().position().x, 0, CarManager::scr->node().position().z + 15.0f});
   ASSERT_TRUE(StepUntil([&] { return !pack->entity().activeSelf(); }, 5.0f));
-  EXPECT_EQ(car.health, full) << "healed up to full health";
+  EXPECT_EQ(car.health, std::min(full, full - damage + heal)) << "healed by a pack, no further than full health";
 }
