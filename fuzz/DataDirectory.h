@@ -10,14 +10,13 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Finding.h"
 #include "content/ResourceLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -83,17 +82,12 @@ class DataDirectory {
     std::error_code ec;
     for (const std::string& relative : written_) std::filesystem::remove(root_ / relative, ec);
     written_.clear();
-    if (unnamed) Finding("an error line names no file", first);
-    if (faulty < 0) Finding("a negative count of faulty files", std::to_string(faulty));
-    if (faulty == 0 && errors > 0) Finding("errors were logged but no file counted faulty", std::to_string(errors));
+    if (unnamed) Finding("fuzz", "an error line names no file", first);
+    if (faulty < 0) Finding("fuzz", "a negative count of faulty files", std::to_string(faulty));
+    if (faulty == 0 && errors > 0) Finding("fuzz", "errors were logged but no file counted faulty", std::to_string(errors));
   }
 
  private:
-  [[noreturn]] static void Finding(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "fuzz: %s: %s\n", what, detail.c_str());
-    std::abort();
-  }
-
   std::filesystem::path root_;
   std::vector<std::string> written_;
 };

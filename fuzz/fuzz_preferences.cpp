@@ -3,24 +3,14 @@
 // the same.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "Finding.h"
 #include "framework/PreferencesFile.h"
 
 using StandardAssets::Preferences;
 using StandardAssets::PreferencesFile;
-
-namespace {
-
-[[noreturn]] void finding(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "fuzz_preferences: %s: %s\n", what, detail.c_str());
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -28,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool& v : values) v = !Preferences::kDefaults[&v - values.data()];  // none of the defaults
   const Preferences::Values before = values;
   if (auto problem = PreferencesFile::Decode(text, values)) {
-    if (problem->empty()) finding("a refusal without a reason", "");
-    if (values != before) finding("a refused file changed the switches", *problem);
+    if (problem->empty()) Finding("fuzz_preferences", "a refusal without a reason", "");
+    if (values != before) Finding("fuzz_preferences", "a refused file changed the switches", *problem);
     return 0;
   }
   const std::string written = PreferencesFile::Encode(values);
   Preferences::Values again = before;
-  if (auto problem = PreferencesFile::Decode(written, again)) finding("a written file is refused", *problem);
-  if (again != values) finding("a written file reads otherwise", written);
+  if (auto problem = PreferencesFile::Decode(written, again)) Finding("fuzz_preferences", "a written file is refused", *problem);
+  if (again != values) Finding("fuzz_preferences", "a written file reads otherwise", written);
   return 0;
 }
