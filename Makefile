@@ -7,9 +7,12 @@ SANITIZE ?= build-sanitize
 GEN      := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS     ?= $(shell nproc)
 WERROR   ?= $(if $(CI),ON,OFF)
-FUZZ_SECONDS ?= 600
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS ?= nrbf settings scene templates levels recording preferences
+SOAK_LEVELS ?= 300
+SOAK_MARGIN ?= 10
 
-.PHONY: all deps build release play test package screenshots sanitize bench fuzz clean
+.PHONY: all deps build release play test package screenshots sanitize bench fuzz soak clean
 
 all: build
 
@@ -62,15 +65,23 @@ bench: deps
 	cmake --build $(RELEASE)-bench -j $(JOBS) --target ironroad_bench
 	$(RELEASE)-bench/bench/ironroad_bench $(ARGS)
 
-# Coverage-guided fuzzing of the save-file reader, seeded with the fixture saves.
+# Coverage-guided fuzzing of every reader of outside input (fuzz/): the save file, the
+# data files by kind, recordings and the switches file, FUZZ_SECONDS each, one after
+# another, each seeded afresh from the shipped files (fuzz/seeds). Prints each target's
+# executions and rate; a finding fails it and is left in fuzz-corpus/.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DIRONROAD_FUZZ=ON -DIRONROAD_TESTS=OFF -DIRONROAD_BENCH=OFF
-	cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_nrbf
-	@ls tests/fixtures/nrbf/*.data >/dev/null 2>&1 || { echo "fuzz: no seed saves in tests/fixtures/nrbf" >&2; exit 1; }
-	mkdir -p fuzz-corpus/nrbf && cp -n tests/fixtures/nrbf/*.data fuzz-corpus/nrbf/ 2>/dev/null || true
-	$(FUZZDIR)/fuzz/fuzz_nrbf -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -timeout=10 \
-	  -dict=fuzz/nrbf.dict fuzz-corpus/nrbf
+	cmake --build $(FUZZDIR) -j $(JOBS) --target ironroad $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@status=0; for kind in $(FUZZ_TARGETS); do \
+	  fuzz/run $(FUZZDIR) $$kind $(FUZZ_SECONDS) || status=1; \
+	done; exit $$status
+
+# SOAK_LEVELS levels of autoplay in one headless game of the sanitizer build, the save
+# read back after each level and the resident memory checked every 20 (scripts/soak).
+soak: deps $(SANITIZE)/CMakeCache.txt
+	cmake --build $(SANITIZE) -j $(JOBS) --target ironroad
+	scripts/soak $(SANITIZE) $(SOAK_LEVELS) $(SOAK_MARGIN)
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) $(RELEASE)-bench $(FUZZDIR) $(SANITIZE)

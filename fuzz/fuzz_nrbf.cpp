@@ -3,46 +3,37 @@
 // Any other outcome aborts, which libFuzzer reports as a finding.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
+
+#include "Finding.h"
 
 #include "platform/nrbf/NrbfReader.h"
 #include "platform/nrbf/NrbfWriter.h"
-
-namespace {
-
-[[noreturn]] void finding(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "fuzz_nrbf: %s: %s\n", what, detail.c_str());
-  std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
   const nrbf::NrbfReader::Limits limits = nrbf::NrbfReader::limitsFor(size);
   auto first = nrbf::NrbfReader::read(input, limits);
   if (!first.ok()) {
-    if (first.error().offset > size) finding("error offset past the input", first.error().message);
+    if (first.error().offset > size) Finding("fuzz_nrbf", "error offset past the input", first.error().message);
     return 0;
   }
   auto written = nrbf::NrbfWriter::write(first.value());
-  if (!written.ok()) finding("a decoded graph does not write", written.error().message);
+  if (!written.ok()) Finding("fuzz_nrbf", "a decoded graph does not write", written.error().message);
 
   // The output may be smaller than the input (runs of nulls merge), so it is read under the
   // limits the original input had.
   auto second = nrbf::NrbfReader::read(written.value(), limits);
   if (!second.ok()) {
-    finding("written bytes do not decode",
+    Finding("fuzz_nrbf", "written bytes do not decode",
             second.error().message + " at " + std::to_string(second.error().offset));
   }
   if (auto difference = second.value().differenceFrom(first.value())) {
-    finding("the round trip changed the graph", *difference);
+    Finding("fuzz_nrbf", "the round trip changed the graph", *difference);
   }
   auto rewritten = nrbf::NrbfWriter::write(second.value());
   if (!rewritten.ok() || rewritten.value() != written.value()) {
-    finding("writing is not stable", "the second write differs from the first");
+    Finding("fuzz_nrbf", "writing is not stable", "the second write differs from the first");
   }
   return 0;
 }

@@ -1,0 +1,15 @@
+// Template files, templates/A.json, B.json …: each read as an entity tree, then the
+// checks made before anything is built (a template that makes itself again, one that
+// builds too many entities or nests too deep through the templates it names, nodes
+// built as a template) and the names resolved.
+
+#include "DataDirectory.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static DataDirectory dir;
+  const auto parts = DataDirectory::Split(data, size, 8);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    dir.Put("templates/" + std::string(1, static_cast<char>('A' + i)) + ".json", parts[i]);
+  dir.Load();
+  return 0;
+}
