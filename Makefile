@@ -60,10 +60,14 @@ sanitize: deps $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS)
 	tests/sanitize/run $(SANITIZE) $(JOBS)
 
+# The window benchmark needs a display: without one, a virtual one (xvfb-run) with
+# room for its 720 x 1280 window.
 bench: deps
 	cmake -S . -B $(RELEASE)-bench $(GEN) -DCMAKE_BUILD_TYPE=Release -DIRONROAD_WERROR=$(WERROR) -DIRONROAD_TESTS=OFF
 	cmake --build $(RELEASE)-bench -j $(JOBS) --target ironroad_bench
-	$(RELEASE)-bench/bench/ironroad_bench $(ARGS)
+	if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then \
+	  xvfb-run -a -s '-screen 0 800x1400x24' $(RELEASE)-bench/bench/ironroad_bench $(ARGS); \
+	else $(RELEASE)-bench/bench/ironroad_bench $(ARGS); fi
 
 # Coverage-guided fuzzing of every reader of outside input (fuzz/): the save file, the
 # data files by kind, recordings and the switches file, FUZZ_SECONDS each, one after

@@ -1,24 +1,24 @@
-// One frame of the renderer's test scene drawn into a 720 x 1280 window and
-// swapped, with multisampling on and off: what the window's multisampling
-// choice costs. Reports the median and 95th-percentile frame time (engine step,
-// drawing, the GPU finishing and the swap).
+// The shipped game's frames in a real 720 x 1280 window, as a player's window
+// draws them: the autopilot plays the busiest level (BenchLevel(), Level 12)
+// from the boot's loading screen to the result panel, and every frame is timed
+// from the window's events through the engine's step and drawing to the swap,
+// the GPU finished. The window takes the game's own multisampling choice
+// (automatic: none on a software renderer). Frames are filed per screen as in
+// the offscreen benchmark.
 //
-// Needs a display: run under xvfb-run -s '-screen 0 720x1280x24' for the
-// software renderer. Software rendering is measured on two cores
-// (LP_NUM_THREADS=2 unless set).
+// Needs a display: `make bench` starts a virtual one (xvfb-run) when there is
+// none. Software rendering is measured on two cores (LP_NUM_THREADS=2 unless set).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
-#include "RendererTestScene.h"
-#include "platform/camera/Screen.h"
-#include "platform/core/Engine.h"
+#include "AllocCounter.h"
+#include "GameScreens.h"
+#include "ShippedGame.h"
+#include "app/Autopilot.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -26,57 +26,66 @@
 
 namespace {
 
-void BM_WindowFrame720x1280(benchmark::State& state) {
+void BM_ShippedGameWindow720x1280(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
-  const bool multisampled = state.range(0) != 0;
   Window::Settings settings;
   settings.width = 720;
   settings.height = 1280;
   settings.resizable = false;
-  settings.multisampling = multisampled ? Window::Multisampling::On : Window::Multisampling::Off;
+  settings.multisampling = Window::Multisampling::Automatic;
   std::string why;
   std::unique_ptr<Window> window = Window::Create(settings, &why);
   if (window == nullptr) {
     state.SkipWithError(("no window: " + why).c_str());
     return;
   }
-  if (multisampled && window->samples() == 0) {
-    state.SkipWithError("the display gave no multisampled framebuffer");
+  if (window->drawableWidth() != 720 || window->drawableHeight() != 1280) {
+    state.SkipWithError(("the display fits the window to " + std::to_string(window->drawableWidth()) + "x" +
+                         std::to_string(window->drawableHeight()) + ", not 720x1280")
+                            .c_str());
     return;
   }
   window->SetVSync(0);
-  std::vector<double> frameMs;
-  {
-    Engine engine;
-    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-    engine.vSyncCount = 0;
-    InputSystem::Install(engine);
-    RendererTestScene::Register(engine.scenes());
-    engine.scenes().LoadScene(0);
-    RenderSystem::Install(engine);
-    auto frame = [&] {
-      window->PollEvents(nullptr);
-      engine.Step(1.0f / 60.0f);
-      Renderer::Finish();
-      window->SwapBuffers();
-    };
-    // Warm: the scene is loaded, particles reach their steady count, glyphs are rasterised.
-    for (int i = 0; i < 120; ++i) frame();
-    frameMs.reserve(4096);
-    for (auto _ : state) {
-      const auto start = std::chrono::steady_clock::now();
-      frame();
-      const auto end = std::chrono::steady_clock::now();
-      frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  const BenchDataDir data("window-bench");
+  if (!data.Save(BusiestLevelSave(), state)) return;
+  for (auto _ : state) {
+    GameScreens::ScreenFrames screens;
+    bool won = false;
+    {
+      Engine engine;
+      engine.vSyncCount = 0;
+      if (!OpenShippedGame(engine, data, state, window->drawableWidth(), window->drawableHeight())) return;
+      RenderSystem::Install(engine);
+      InputSystem& input = InputSystem::Install(engine);
+      Autopilot pilot(1);
+      for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
+        pilot.BeforeStep(engine, input);
+        const GameScreens::Shown shown = GameScreens::ShownNow();
+        const uint64_t allocations = AllocationCount();
+        const double cpuStart = GameScreens::ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        window->PollEvents(nullptr);  // the autopilot is the only input
+        engine.Step(1.0f / 60.0f);
+        window->SwapBuffers();
+        Renderer::Finish();
+        const auto end = std::chrono::steady_clock::now();
+        screens[static_cast<size_t>(shown)].Add(std::chrono::duration<double, std::milli>(end - start).count(),
+                                                (GameScreens::ProcessSeconds() - cpuStart) * 1000.0,
+                                                AllocationCount() - allocations);
+      }
+      if (pilot.results().empty()) {
+        state.SkipWithError("the level did not finish");
+        return;
+      }
+      won = pilot.results().front().won;
     }
+    state.counters["level"] = BenchLevel();
+    state.counters["won"] = won ? 1 : 0;
+    state.counters["samples"] = window->samples();
+    GameScreens::Report(state, screens);
   }
-  std::sort(frameMs.begin(), frameMs.end());
-  auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * static_cast<double>(frameMs.size())))]; };
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p95_ms"] = at(0.95);
-  state.counters["samples"] = window->samples();
   state.SetLabel(window->rendererName());
 }
-BENCHMARK(BM_WindowFrame720x1280)->ArgName("multisampled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ShippedGameWindow720x1280)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+// What the benchmarks that time the shipped game's frames share: which screen a
+// frame shows (loading, garage, run, boss, result), the frames filed under each
+// past its warm-up, and the counters reported per screen.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "combat/Boss.h"
+#include "combat/LevelManager.h"
+#include "framework/SA.h"
+#include "gameflow/GameManager.h"
+#include "platform/core/Entity.h"
+#include "ui/PanelManager.h"
+#include "ui/PanelTypeHolder.h"
+
+namespace GameScreens {
+
+enum class Shown { loading, garage, run, boss, result };
+inline constexpr std::array<const char*, 5> kNames = {"loading", "garage", "run", "boss", "result"};
+// Frames of a screen, from when it first shows, not counted.
+inline constexpr int kWarmFrames = 10;
+
+inline bool ResultPanelUp() {
+  const PanelManager* panels = PanelManager::manager.get();
+  if (panels == nullptr) return false;
+  for (const PanelTypeHolder* holder : panels->allPanels())
+    if (holder != nullptr && holder->entity().activeInHierarchy() &&
+        (holder->panelType == PanelType::win || holder->panelType == PanelType::lose))
+      return true;
+  return false;
+}
+
+// What the frame about to be stepped shows.
+inline Shown ShownNow() {
+  if (GameManager::instance.get() == nullptr) return Shown::loading;
+  if (ResultPanelUp()) return Shown::result;
+  if (!StandardAssets::SA::IsGame()) return Shown::garage;
+  const LevelManager* director = LevelManager::scr.get();
+  const Boss* boss = director != nullptr ? director->boss() : nullptr;
+  return boss != nullptr && boss->entity().activeInHierarchy() ? Shown::boss : Shown::run;
+}
+
+// Processor time of the whole process (every thread, a software rasteriser's too).
+inline double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Frames {
+  std::vector<double> wallMs;
+  double cpuMs = 0.0;
+  uint64_t allocations = 0;
+  int seen = 0;                // frames shown, the warm-up's too
+  double slowestWarmMs = 0.0;  // the slowest of the warm-up's frames
+
+  // Files one frame; false while it is still part of the screen's warm-up.
+  bool Add(double ms, double cpuMs, uint64_t allocationCount) {
+    if (++seen <= kWarmFrames) {
+      slowestWarmMs = std::max(slowestWarmMs, ms);
+      return false;
+    }
+    wallMs.push_back(ms);
+    this->cpuMs += cpuMs;
+    allocations += allocationCount;
+    return true;
+  }
+};
+using ScreenFrames = std::array<Frames, kNames.size()>;
+
+inline double Quantile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return 0.0;
+  return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+}
+
+// Per screen: frames, median, 95th percentile and slowest frame, the slowest of
+// the warm-up, processor time and heap allocations a frame.
+inline void Report(benchmark::State& state, ScreenFrames& screens) {
+  for (size_t i = 0; i < screens.size(); ++i) {
+    Frames& s = screens[i];
+    const std::string name = kNames[i];
+    std::sort(s.wallMs.begin(), s.wallMs.end());
+    const double frames = static_cast<double>(s.wallMs.size());
+    state.counters[name + "_frames"] = frames;
+    state.counters[name + "_median_ms"] = Quantile(s.wallMs, 0.5);
+    state.counters[name + "_p95_ms"] = Quantile(s.wallMs, 0.95);
+    // The slowest frame past the warm-up: a stall (a shader compiled, glyphs rasterised) shows here.
+    state.counters[name + "_max_ms"] = s.wallMs.empty() ? 0.0 : s.wallMs.back();
+    state.counters[name + "_warmup_max_ms"] = s.slowestWarmMs;
+    state.counters[name + "_cpu_ms"] = frames > 0 ? s.cpuMs / frames : 0.0;
+    state.counters[name + "_allocs_per_frame"] = frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0;
+  }
+}
+
+}  // namespace GameScreens
