@@ -141,6 +141,7 @@ struct ColliderProxy {
   Vec3 scale;                     // node scale the shape was built for
   Vec3 offset;                    // scaled centre in the node's frame
   uint32_t stamp = 0;             // the last overlap query that listed it
+  uint32_t parkingSpot = 0;       // where it waits while not live: its record's own place
   uint64_t changedPass = 0;       // the first trigger pass after it last entered or moved
   bool trigger = false;            // as it was when it entered the world
   bool live = false;
@@ -363,7 +364,9 @@ struct PhysicsWorld::Impl {
       return *p;
     }
     colliderRecords.push_back(std::make_unique<ColliderProxy>());
-    return *colliderRecords.back();
+    ColliderProxy& p = *colliderRecords.back();
+    p.parkingSpot = static_cast<uint32_t>(colliderRecords.size() - 1);
+    return p;
   }
 
   BodyProxy& NewBody() {
@@ -380,8 +383,19 @@ struct PhysicsWorld::Impl {
 
   // ---- colliders ----
 
-  // Where colliders out of the world wait: far below everything, where no query reaches.
-  static inline const btTransform kParked{btQuaternion::getIdentity(), btVector3(0, -1e6f, 0)};
+  // Where colliders out of the world wait: far below everything, where no
+  // query reaches, each record on a spot of its own. Boxes of one size at one
+  // spot would make the query tree a chain: the tree places a leaf by how near
+  // it lies to each side, and every parked leaf is as near to both, so each
+  // one parked went below the last, and the tree grew as deep as the pools
+  // were large (over a hundred levels for 160 colliders).
+  static btTransform ParkedPose(const ColliderProxy& p) {
+    constexpr uint32_t kRow = 64;
+    constexpr float kSpacing = 50.0f;  // wider than any parked primitive
+    return btTransform(btQuaternion::getIdentity(),
+                       btVector3(static_cast<float>(p.parkingSpot % kRow) * kSpacing, -1e6f,
+                                 static_cast<float>(p.parkingSpot / kRow) * kSpacing));
+  }
 
   // A collider's object enters the query world parked, with its shape as it
   // stands (built again when it goes live).
@@ -392,7 +406,7 @@ struct PhysicsWorld::Impl {
     p.shape.Build(c, p.scale);
     btCollisionObject& q = p.queryObject;
     q.setCollisionShape(p.shape.get());
-    q.setWorldTransform(kParked);
+    q.setWorldTransform(ParkedPose(p));
     q.setUserPointer(&p);
     q.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
@@ -425,7 +439,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Extract(ColliderProxy& p) {
-    p.queryObject.setWorldTransform(kParked);
+    p.queryObject.setWorldTransform(ParkedPose(p));
     queryWorld.updateSingleAabb(&p.queryObject);
     for (size_t i = 0; i < liveColliders.size(); ++i)
       if (liveColliders[i].proxy == &p) {
@@ -799,12 +813,18 @@ void PhysicsWorld::SetGround(bool enabled, float height) {
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->liveColliders.size()); }
 
+int PhysicsWorld::queryTreeDepth() const {
+  const btDbvtBroadphase& tree = impl_->queryBroadphase;
+  return std::max(btDbvt::maxdepth(tree.m_sets[0].m_root), btDbvt::maxdepth(tree.m_sets[1].m_root));
+}
+
 void PhysicsWorld::Built(std::span<Entity* const> entities) {
   // Every collider and body gets its record now, the hidden ones too, and every
   // collider its object in the query world, parked: a pooled obstacle's
   // fragments or a later stage's enemies first show in the middle of a run,
   // and must not allocate then. The live lists get room for all of them.
   Impl& w = *impl_;
+  bool parked = false;
   for (Entity* e : entities) {
     if (!e->alive()) continue;
     w.siblings.clear();
@@ -814,6 +834,7 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
         ColliderProxy& p = w.NewCollider();
         p.collider = c;
         c->proxy_ = &p;
+        parked = parked || !p.inQueryWorld;
         w.Park(p);
       }
     w.bodyScratch.clear();
@@ -825,6 +846,10 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
         b->proxy_ = &r;
       }
   }
+  // A tree's worth of leaves added one after another leaves the query tree
+  // lopsided (each lands next to the last); rebuilt whole it starts balanced,
+  // and the step's incremental pass keeps it so while the pools come and go.
+  if (parked) w.queryBroadphase.m_sets[0].optimizeTopDown();
   const size_t colliders = w.colliderRecords.size();
   w.liveColliders.reserve(colliders);
   w.liveTriggers.reserve(colliders);
