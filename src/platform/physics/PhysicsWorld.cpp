@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -122,6 +123,94 @@ class ShapeSlot {
   alignas(16) unsigned char bytes_[kBytes];
   btConvexInternalShape* shape_ = nullptr;
 };
+
+// Bullet's working arrays grow by doubling whenever a step needs more than any
+// step before it, and never shrink: left to themselves they allocate in the
+// middle of a run, the first time enough debris or enemies meet. These give
+// the arrays a level's room up front (see Impl::Reserve).
+
+// Contact manifolds: the list of the live ones.
+class ReservingDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void Reserve(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+};
+
+// Overlapping pairs of the simulation's broadphase, and their hash table.
+class ReservingPairCache final : public btHashedOverlappingPairCache {
+ public:
+  // Only while it holds no pair: the table is sized with the array, and
+  // Bullet rehashes what it holds only as it grows by itself.
+  void Reserve(int pairs) {
+    btBroadphasePairArray& array = getOverlappingPairArray();
+    int capacity = 2;
+    while (capacity < pairs) capacity *= 2;  // the hash masks with capacity - 1
+    if (array.size() != 0 || capacity <= array.capacity()) return;
+    array.reserve(capacity);
+    m_hashTable.resize(capacity);
+    m_next.resize(capacity);
+    for (int i = 0; i < capacity; ++i) m_hashTable[i] = m_next[i] = BT_NULL_PAIR;
+  }
+};
+
+// The solver's pools: one body per simulated body, contact rows and their friction rows.
+class ReservingSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  void Reserve(int objects, int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);  // and the one shared by every fixed object
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts);  // one friction row a point in the default mode
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(contacts);
+    m_kinematicBodyUniqueIdToSolverBodyTable.reserve(objects);
+  }
+};
+
+// The world's lists of its objects and of its bodies.
+class ReservingDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void Reserve(int objects, int bodies) {
+    m_collisionObjects.reserve(objects);
+    m_nonStaticRigidBodies.reserve(bodies);
+  }
+};
+
+// The island manager keeps its lists of an island's bodies and of the
+// manifolds to solve to itself; they too only grow. One pass of it over a
+// scratch world of `bodies` bodies joined in one island by `manifolds`
+// manifolds grows them (and the union-find table) once; the real world is
+// not touched.
+void GrowIslandLists(btSimulationIslandManager& islands, btCollisionConfiguration& config, int bodies,
+                     int manifolds) {
+  struct ScratchWorld final : btCollisionWorld {
+    using btCollisionWorld::btCollisionWorld;
+    void Hold(btCollisionObject& object) { m_collisionObjects.push_back(&object); }
+  };
+  struct Nothing final : btSimulationIslandManager::IslandCallback {
+    void processIsland(btCollisionObject**, int, btPersistentManifold**, int, int) override {}
+  };
+  bodies = std::max(bodies, 2);
+  btCollisionDispatcher dispatcher(&config);
+  btSimpleBroadphase broadphase(2);
+  ScratchWorld world(&dispatcher, &broadphase, &config);
+  btSphereShape shape(1.0f);
+  btAlignedObjectArray<btRigidBody*> held;
+  for (int i = 0; i < bodies; ++i) {
+    held.push_back(new btRigidBody(1.0f, nullptr, &shape));
+    world.Hold(*held[i]);
+  }
+  for (int i = 0; i < manifolds; ++i) dispatcher.getNewManifold(held[i % (bodies - 1)], held[i % (bodies - 1) + 1]);
+  islands.updateActivationState(&world, &dispatcher);
+  // Bullet joins islands by the broadphase's pairs, and the scratch world has none.
+  for (int i = 1; i < bodies; ++i) islands.getUnionFind().unite(0, i);
+  islands.storeIslandActivationState(&world);
+  Nothing nothing;
+  islands.buildAndProcessIslands(&dispatcher, &world, &nothing);
+  while (dispatcher.getNumManifolds() > 0) dispatcher.releaseManifold(dispatcher.getManifoldByIndexInternal(0));
+  for (int i = 0; i < bodies; ++i) delete held[i];
+  world.getCollisionObjectArray().resize(0);  // the scratch world does not own them
+}
 
 }  // namespace
 
@@ -299,7 +388,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   // Query world: every live collider on its own. Its objects pair with nothing
   // (filter mask 0); only queries and trigger tests look at it.
-  btCollisionDispatcher queryDispatcher{&config};
+  ReservingDispatcher queryDispatcher{&config};
   btDbvtBroadphase queryBroadphase;
   btCollisionWorld queryWorld{&queryDispatcher, &queryBroadphase, &config};
   // Simulation world: bodies, fixed solid colliders, the ground. Its
@@ -308,12 +397,15 @@ struct PhysicsWorld::Impl {
   // which a tree broadphase does for every one that enters. Its bounds only
   // set the precision of its sorting (0.1 mm here); objects beyond them still
   // collide.
-  btCollisionDispatcher simDispatcher{&config};
+  ReservingDispatcher simDispatcher{&config};
+  ReservingPairCache simPairs;
   bt32BitAxisSweep3 simBroadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                  btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMostSimulated + 1, nullptr,
+                                  btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMostSimulated + 1, &simPairs,
                                   true};
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld simWorld{&simDispatcher, &simBroadphase, &solver, &config};
+  ReservingSolver solver;
+  ReservingDynamicsWorld simWorld{&simDispatcher, &simBroadphase, &solver, &config};
+  int reservedBodies = -1;  // what Reserve last made room for
+  int reservedObjects = -1;
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   btCollisionObject ground;
   bool groundInWorld = false;
@@ -346,6 +438,11 @@ struct PhysicsWorld::Impl {
     ground.setCollisionShape(&groundShape);
     ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     ground.setFriction(0.8f);
+    // Islands are solved each on its own as they come, not gathered into
+    // batches: the batch lists would be one more set of arrays to grow.
+    // Islands share no moving body, so the result is the same.
+    simWorld.getSolverInfo().m_minimumSolverBatchSize = 1;
+    queryDispatcher.Reserve(16);  // a trigger test holds a manifold or two at a time
     liveColliders.reserve(512);
     liveBodies.reserve(128);
     liveTriggers.reserve(128);
@@ -353,6 +450,27 @@ struct PhysicsWorld::Impl {
     overlaps.reserve(256);
     siblings.reserve(8);
     bodyScratch.reserve(4);
+  }
+
+  // Room in Bullet's arrays for `bodies` bodies among `objects` objects in
+  // all: each body may touch a few others and the fixed colliders around it
+  // at once, each touch up to four points.
+  static constexpr int kTouchesPerBody = 4;
+  static constexpr int kPointsPerTouch = 4;
+  void Reserve(int objects, int bodies) {
+    if (bodies <= reservedBodies && objects <= reservedObjects) return;
+    // Room for twice as many at a time, so that a level built one template
+    // after another makes room a few times, not once per template.
+    reservedBodies = std::max(2 * bodies, 16);
+    reservedObjects = std::min(std::max(2 * objects, 64), kMostSimulated + 1);
+    bodies = reservedBodies;
+    objects = reservedObjects;
+    const int touches = std::min(kTouchesPerBody * bodies + 16, kMostSimulated);
+    simWorld.Reserve(objects, bodies);
+    simDispatcher.Reserve(touches);
+    simPairs.Reserve(2 * touches);  // boxes overlap before their shapes touch
+    solver.Reserve(objects, bodies, kPointsPerTouch * touches);
+    GrowIslandLists(*simWorld.getSimulationIslandManager(), config, objects, touches);
   }
 
   // ---- records ----
@@ -855,6 +973,7 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
   w.liveTriggers.reserve(colliders);
   w.pendingFixed.reserve(colliders);
   w.liveBodies.reserve(w.bodyRecords.size());
+  w.Reserve(static_cast<int>(colliders + w.bodyRecords.size()) + 1, static_cast<int>(w.bodyRecords.size()));
 }
 
 void PhysicsWorld::FixedStep(float dt) {
