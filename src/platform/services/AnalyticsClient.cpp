@@ -1,33 +1,23 @@
 #include "platform/services/AnalyticsClient.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string OutboxPath(const std::string& dataDirectory) {
   if (dataDirectory.empty()) return {};
   return DataDirectory::At(dataDirectory).FilePath(AnalyticsClient::kOutboxFile).value_or(std::string());
 }
 
-Json FieldsObject(EventFields fields) {
-  Json out = Json::object();
-  for (const EventField& f : fields)
-    std::visit([&](const auto& v) { out[f.first] = v; }, f.second);
-  return out;
-}
-
-// Invalid UTF-8 in a name becomes U+FFFD rather than an exception.
-std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+constexpr std::string_view kLogPrefix = "analytics: ";
 
 }  // namespace
 
 AnalyticsClient::AnalyticsClient(const std::string& dataDirectory, Outbox::Clock clock)
-    : outbox_("analytics", OutboxPath(dataDirectory), std::move(clock)) {}
+    : outbox_("analytics", OutboxPath(dataDirectory), std::move(clock)) {
+  line_.reserve(512);  // an event line and more: events are kept without allocating
+}
 
 const char* AnalyticsClient::StatusName(ProgressionStatus status) {
   switch (status) {
@@ -38,34 +28,34 @@ const char* AnalyticsClient::StatusName(ProgressionStatus status) {
   return "start";
 }
 
-void AnalyticsClient::Record(std::string line) {
-  Log::Debug("analytics: " + line);
-  outbox_.Append(line);
+JsonLine AnalyticsClient::Begin(std::string_view kind) {
+  JsonLine line(line_, kLogPrefix);
+  Outbox::TimestampText time;
+  line.Text("time", outbox_.Timestamp(time)).Text("kind", kind);
+  return line;
+}
+
+void AnalyticsClient::Record(JsonLine& line) {
+  const std::string_view json = line.End();
+  Log::Debug(line_);  // the prefix and the line
+  outbox_.Append(json);
 }
 
 void AnalyticsClient::Initialise() {
   if (initialised_) return;
   initialised_ = true;
-  Json j;
-  j["time"] = outbox_.Timestamp();
-  j["kind"] = "initialise";
-  Record(Dump(j));
+  JsonLine line = Begin("initialise");
+  Record(line);
 }
 
 void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_view name) {
-  Json j;
-  j["time"] = outbox_.Timestamp();
-  j["kind"] = "progression";
-  j["status"] = StatusName(status);
-  j["name"] = name;
-  Record(Dump(j));
+  JsonLine line = Begin("progression");
+  line.Text("status", StatusName(status)).Text("name", name);
+  Record(line);
 }
 
 void AnalyticsClient::DesignEvent(std::string_view name, EventFields fields) {
-  Json j;
-  j["time"] = outbox_.Timestamp();
-  j["kind"] = "design";
-  j["name"] = name;
-  j["fields"] = FieldsObject(fields);
-  Record(Dump(j));
+  JsonLine line = Begin("design");
+  line.Text("name", name).Object("fields", fields);
+  Record(line);
 }

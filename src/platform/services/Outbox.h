@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,10 @@ class Outbox {
   // The clock's current time as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ".
   std::string Timestamp() const;
   static std::string FormatTimestamp(int64_t millisecondsSinceEpoch);
+  // The same, written into `text` (no allocation); the view is into it.
+  using TimestampText = std::array<char, 96>;  // room for any int the fields could hold
+  std::string_view Timestamp(TimestampText& text) const;
+  static std::string_view FormatTimestamp(int64_t millisecondsSinceEpoch, TimestampText& text);
 
   const std::string& path() const { return path_; }
   bool warned() const { return warned_; }
@@ -44,6 +49,7 @@ class Outbox {
   std::string label_;
   std::string path_;
   Clock clock_;
+  std::string whole_;  // the line being written and its newline, kept for its room
   int fd_ = -1;
   bool warned_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/Subsystem.h"
 #include "platform/services/EventFields.h"
+#include "platform/services/JsonLine.h"
 #include "platform/services/Outbox.h"
 
 // The social-network SDK. Like the analytics client it keeps every call it
@@ -43,9 +44,12 @@ class SocialSdk : public Subsystem {
   const Outbox& outbox() const { return outbox_; }
 
  private:
-  void Record(std::string line);
+  // A line of that kind at the clock's time, in line_.
+  JsonLine Begin(std::string_view kind);
+  void Record(JsonLine& line);
 
   Outbox outbox_;
+  std::string line_;  // the log prefix and the line being made, kept for its room
   std::string applicationId_;
   bool initialised_ = false;
 };
