@@ -5,7 +5,6 @@
 
 #include "platform/core/Subsystem.h"
 #include "platform/services/EventFields.h"
-#include "platform/services/JsonLine.h"
 #include "platform/services/Outbox.h"
 
 // The analytics service client. It keeps every event it receives, one JSON
@@ -41,11 +40,6 @@ class AnalyticsClient : public Subsystem {
   static const char* StatusName(ProgressionStatus status);
 
  private:
-  // A line of that kind at the clock's time, in line_.
-  JsonLine Begin(std::string_view kind);
-  void Record(JsonLine& line);
-
   Outbox outbox_;
-  std::string line_;  // the log prefix and the line being made, kept for its room
   bool initialised_ = false;
 };

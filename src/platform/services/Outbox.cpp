@@ -39,7 +39,23 @@ int64_t SystemMilliseconds() {
 
 Outbox::Outbox(std::string label, std::string path, Clock clock)
     : label_(std::move(label)), path_(std::move(path)), clock_(clock ? std::move(clock) : Clock(SystemMilliseconds)) {
-  whole_.reserve(512);  // an event line and more: lines write without allocating
+  // An event line and more: events are kept without allocating.
+  logPrefix_ = label_ + ": ";
+  line_.reserve(512);
+  whole_.reserve(512);
+}
+
+JsonLine Outbox::BeginLine(std::string_view kind) {
+  JsonLine line(line_, logPrefix_);
+  TimestampText time;
+  line.Text("time", Timestamp(time)).Text("kind", kind);
+  return line;
+}
+
+bool Outbox::Keep(JsonLine& line) {
+  const std::string_view json = line.End();
+  Log::Debug(line_);
+  return Append(json);
 }
 
 Outbox::~Outbox() {

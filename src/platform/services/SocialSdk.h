@@ -5,7 +5,6 @@
 
 #include "platform/core/Subsystem.h"
 #include "platform/services/EventFields.h"
-#include "platform/services/JsonLine.h"
 #include "platform/services/Outbox.h"
 
 // The social-network SDK. Like the analytics client it keeps every call it
@@ -44,12 +43,7 @@ class SocialSdk : public Subsystem {
   const Outbox& outbox() const { return outbox_; }
 
  private:
-  // A line of that kind at the clock's time, in line_.
-  JsonLine Begin(std::string_view kind);
-  void Record(JsonLine& line);
-
   Outbox outbox_;
-  std::string line_;  // the log prefix and the line being made, kept for its room
   std::string applicationId_;
   bool initialised_ = false;
 };
