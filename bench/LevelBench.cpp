@@ -1,5 +1,5 @@
 // A whole level played headless by the autopilot through the pointer, from a
-// save on the busiest level with a strong convoy: the real scenes from the
+// save on the busiest level with a strong convoy (and, apart, with one car, to lose it): the real scenes from the
 // shipped data, every frame's simulation timed. Reports the heap allocations
 // per frame of the run, through operator new and through the physics library's
 // own hook (both must stay at zero: every pool exists before the first frame),
@@ -36,9 +36,9 @@
 
 namespace {
 
-void BM_BusiestLevel(benchmark::State& state) {
+void PlayLevel(benchmark::State& state, const StandardAssets::SaveData& start) {
   const BenchDataDir data("level-bench");
-  if (!data.Save(BusiestLevelSave(), state)) return;
+  if (!data.Save(start, state)) return;
   CountPhysicsAllocations();
   for (auto _ : state) {
     Engine engine;
@@ -106,6 +106,18 @@ void BM_BusiestLevel(benchmark::State& state) {
     state.counters["times_real_time"] = levelSeconds > 0.0 ? levelGameSeconds / levelSeconds : 0.0;
   }
 }
+void BM_BusiestLevel(benchmark::State& state) { PlayLevel(state, BusiestLevelSave()); }
 BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same level with one plain car, which the autopilot loses: the frame that
+// ends a lost run (one save fewer, the losing events and panel).
+void BM_LostLevel(benchmark::State& state) {
+  StandardAssets::SaveData save;
+  save.level = BenchLevel() - 1;
+  save.coins = 0;  // nothing to buy more cars with in the garage
+  save.cars.Add(0);
+  PlayLevel(state, save);
+}
+BENCHMARK(BM_LostLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
