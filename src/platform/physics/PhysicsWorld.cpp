@@ -404,7 +404,8 @@ struct PhysicsWorld::Impl {
                                   true};
   ReservingSolver solver;
   ReservingDynamicsWorld simWorld{&simDispatcher, &simBroadphase, &solver, &config};
-  int reservedBodies = -1;  // what Reserve last made room for
+  bool rebuildQueryTree = false;  // records were parked since the last step
+  int reservedBodies = -1;        // what Reserve last made room for
   int reservedObjects = -1;
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   btCollisionObject ground;
@@ -965,9 +966,10 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
       }
   }
   // A tree's worth of leaves added one after another leaves the query tree
-  // lopsided (each lands next to the last); rebuilt whole it starts balanced,
-  // and the step's incremental pass keeps it so while the pools come and go.
-  if (parked) w.queryBroadphase.m_sets[0].optimizeTopDown();
+  // lopsided (each lands next to the last); rebuilt whole before the next step
+  // (once for all the trees a level builds in a frame) it starts balanced, and
+  // the step's incremental pass keeps it so while the pools come and go.
+  w.rebuildQueryTree = w.rebuildQueryTree || parked;
   const size_t colliders = w.colliderRecords.size();
   w.liveColliders.reserve(colliders);
   w.liveTriggers.reserve(colliders);
@@ -978,6 +980,8 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
+  if (w.rebuildQueryTree) w.queryBroadphase.m_sets[0].optimizeTopDown();
+  w.rebuildQueryTree = false;
   w.FlushFixed();
   w.SyncColliders();
   w.SyncBodies();
