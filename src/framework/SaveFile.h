@@ -41,12 +41,14 @@ class SaveFile {
     // Good until the next call.
     std::span<const uint8_t> Encode(const SaveData& record);
 
+    // The record's graph for one capacity of the car list (SaveFile.cpp; Encode builds one too).
     struct Shape;
 
    private:
     std::unique_ptr<Shape> shape_;
     nrbf::NrbfWriter writer_;
   };
+
   // Fills `record` from a file; on failure returns why and leaves `record` untouched.
   // Any standard writer's form of the record is accepted: other library names,
   // larger capacities, leftover slots, a null list.

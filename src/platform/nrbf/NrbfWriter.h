@@ -45,6 +45,7 @@ class NrbfWriter {
   // The message's bytes, good until the next encode; an Error when the graph cannot be written.
   Result<std::span<const std::uint8_t>> encode(const Graph& graph);
 
+  // The output and work lists of one write (NrbfWriter.cpp).
   struct Lists;
 
  private:

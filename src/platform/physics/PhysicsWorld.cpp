@@ -510,7 +510,7 @@ struct PhysicsWorld::Impl {
   // were large (over a hundred levels for 160 colliders).
   static btTransform ParkedPose(const ColliderProxy& p) {
     constexpr uint32_t kRow = 64;
-    constexpr float kSpacing = 50.0f;  // wider than any parked primitive
+    constexpr float kSpacing = 50.0f;  // wider than the game's primitives; a wider one only overlaps its neighbours
     return btTransform(btQuaternion::getIdentity(),
                        btVector3(static_cast<float>(p.parkingSpot % kRow) * kSpacing, -1e6f,
                                  static_cast<float>(p.parkingSpot / kRow) * kSpacing));
