@@ -1,11 +1,13 @@
 // A whole level played headless by the autopilot through the pointer, from a
-// save on the busiest level with a strong convoy: the real scenes from the
+// save on the busiest level with a strong convoy (and, apart, with one car, to lose it): the real scenes from the
 // shipped data, every frame's simulation timed. Reports the heap allocations
 // per frame of the run, through operator new and through the physics library's
 // own hook (both must stay at zero: every pool exists before the first frame),
-// those of the frame that ends the run apart (it writes the save file), the
-// median simulation time of a frame of the busiest stage, and how much faster
-// than real time the level plays.
+// those of the frame that ends the run apart (it writes the save file and
+// sends the level-end events), the deepest the physics query tree was in the
+// run (a balanced tree of the level's colliders is about 8 deep; Bullet walks
+// 64 levels without allocating), the median simulation time of a frame of the
+// busiest stage, and how much faster than real time the level plays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,13 +31,14 @@
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace {
 
-void BM_BusiestLevel(benchmark::State& state) {
+void PlayLevel(benchmark::State& state, const StandardAssets::SaveData& start) {
   const BenchDataDir data("level-bench");
-  if (!data.Save(BusiestLevelSave(), state)) return;
+  if (!data.Save(start, state)) return;
   CountPhysicsAllocations();
   for (auto _ : state) {
     Engine engine;
@@ -49,6 +52,7 @@ void BM_BusiestLevel(benchmark::State& state) {
     uint64_t runAllocations = 0, runPhysicsAllocations = 0;
     uint64_t endAllocations = 0;  // the frame that ends the run: the save file is written, the level-end events sent
     int64_t runFrames = 0;
+    int queryTreeDepth = 0;
     for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
       pilot.BeforeStep(engine, input);
       const bool inRun = StandardAssets::SA::IsGame();
@@ -69,6 +73,8 @@ void BM_BusiestLevel(benchmark::State& state) {
         endAllocations += AllocationCount() - allocs + PhysicsAllocationCount() - physicsAllocs;
       }
       ++runFrames;
+      if (const PhysicsWorld* physics = PhysicsWorld::Of(engine))
+        queryTreeDepth = std::max(queryTreeDepth, physics->queryTreeDepth());
       if (const LevelManager* director = LevelManager::scr.get()) {
         const int stage = director->stageIndex;
         if (stage < static_cast<int>(director->stages.size()))
@@ -93,12 +99,25 @@ void BM_BusiestLevel(benchmark::State& state) {
     state.counters["physics_allocs_per_frame"] =
         static_cast<double>(runPhysicsAllocations) / static_cast<double>(runFrames);
     state.counters["allocs_ending_the_run"] = static_cast<double>(endAllocations);
+    state.counters["query_tree_depth"] = queryTreeDepth;
     state.counters["busiest_stage"] = busiest;
     state.counters["busiest_stage_enemies"] = static_cast<double>(most);
     state.counters["busiest_frame_median_us"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["times_real_time"] = levelSeconds > 0.0 ? levelGameSeconds / levelSeconds : 0.0;
   }
 }
+void BM_BusiestLevel(benchmark::State& state) { PlayLevel(state, BusiestLevelSave()); }
 BENCHMARK(BM_BusiestLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same level with one plain car, which the autopilot loses: the frame that
+// ends a lost run (one save fewer, the losing events and panel).
+void BM_LostLevel(benchmark::State& state) {
+  StandardAssets::SaveData save;
+  save.level = BenchLevel() - 1;
+  save.coins = 0;  // nothing to buy more cars with in the garage
+  save.cars.Add(0);
+  PlayLevel(state, save);
+}
+BENCHMARK(BM_LostLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -6,7 +6,9 @@
 //   allocs_per_query  heap allocations per query of our layer, counting both
 //                     operator new and Bullet's own allocator (target: 0)
 // BM_PhysicsStep adds bodies and triggers to the same scene and measures one
-// fixed step of the world in steady state (time and allocations per step).
+// fixed step of the world in steady state (time and allocations per step);
+// BM_PoolBurst shows and hides a pool of crates and pickups in bursts from the
+// first step on (allocations per step, the query tree's depth).
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -21,6 +23,7 @@
 
 #include "AllocCounter.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsBody.h"
@@ -312,5 +315,72 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["enters"] = enters;
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// A level's pool of breakable crates and pickups, filled hidden when the level
+// is built, then shown in bursts: each iteration drops 32 crates in one heap
+// onto the grid and shows 32 pickups along the road, plays two seconds of
+// steps as they tumble, touch and come to rest, and hides them again. No
+// warm-up: the first burst is the first time Bullet meets that many contacts.
+//   allocs_per_step   heap allocations per step, operator new and Bullet's own (target: 0)
+//   query_tree_depth  the deepest the query world's tree was over the run (a
+//                     balanced one is about 9 here; Bullet walks 64 without allocating)
+void BM_PoolBurst(benchmark::State& state) {
+  btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+  OurScene ours;
+  Engine& engine = ours.engine;
+  PhysicsWorld& world = *PhysicsWorld::Of(engine);
+  constexpr int kCrates = 32;
+  constexpr int kPickups = 32;
+  std::vector<Entity*> crates, pickups;
+  crates.reserve(kCrates);
+  pickups.reserve(kPickups);
+  Template pool{"pool", [&](Entity& root) {
+                  for (int i = 0; i < kCrates + kPickups; ++i) {
+                    Entity& e = engine.CreateEntity(i < kCrates ? "crate" : "pickup", &root.node());
+                    e.SetActive(false);
+                    if (i < kCrates) {
+                      e.Add<Collider>(Collider::Box{{}, {0.5f, 0.5f, 0.5f}});
+                      e.Add<PhysicsBody>(0.5f);
+                      crates.push_back(&e);
+                    } else {
+                      e.Add<Collider>(Collider::Sphere{{}, 0.5f}, true);
+                      pickups.push_back(&e);
+                    }
+                  }
+                }};
+  engine.Instantiate(pool);
+  engine.Step(0.02f);
+
+  const uint64_t before = Allocations();
+  int64_t steps = 0;
+  int deepest = world.queryTreeDepth();
+  int burst = 0;
+  for (auto _ : state) {
+    const float z = 4.0f * static_cast<float>(burst % 50);
+    for (int i = 0; i < kCrates; ++i) {
+      Entity& crate = *crates[static_cast<size_t>(i)];
+      crate.node().SetPosition({10.0f + 0.3f * static_cast<float>(i % 4), 2.0f + 0.45f * static_cast<float>(i / 4),
+                                8.0f + 0.3f * static_cast<float>((i / 2) % 2)});
+      crate.SetActive(true);
+    }
+    for (int i = 0; i < kPickups; ++i) {
+      Entity& pickup = *pickups[static_cast<size_t>(i)];
+      pickup.node().SetPosition({static_cast<float>(i % 4) * 3.0f, 1.0f, z + static_cast<float>(i)});
+      pickup.SetActive(true);
+    }
+    for (int step = 0; step < 100; ++step, ++steps) {
+      engine.Step(0.02f);
+      deepest = std::max(deepest, world.queryTreeDepth());
+    }
+    for (Entity* e : crates) e->SetActive(false);
+    for (Entity* e : pickups) e->SetActive(false);
+    engine.Step(0.02f);
+    ++steps;
+    ++burst;
+  }
+  state.counters["allocs_per_step"] = static_cast<double>(Allocations() - before) / static_cast<double>(steps);
+  state.counters["query_tree_depth"] = deepest;
+}
+BENCHMARK(BM_PoolBurst)->Unit(benchmark::kMillisecond);
 
 }  // namespace

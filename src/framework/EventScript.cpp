@@ -1,5 +1,8 @@
 #include "framework/EventScript.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 
 #include "framework/SA.h"
@@ -45,6 +48,7 @@ void EventScript::Awake() {
     return;
   }
   eventScript.Set(*this);
+  debugText_.reserve(1024);  // a level's blocks are written without allocating
 }
 
 void EventScript::LateUpdate() {
@@ -65,22 +69,56 @@ float EventScript::StopTimer() {
   return script->levelTime_;
 }
 
+namespace {
+
+// prefix and number with at least four digits, in `text`.
+std::string_view FormatPadded(std::string_view prefix, int number, std::array<char, 64>& text) {
+  const int n = std::snprintf(text.data(), text.size(), number < 0 ? "%.*s-%04d" : "%.*s%04d",
+                              static_cast<int>(std::min<size_t>(prefix.size(), 40)), prefix.data(),
+                              number < 0 ? -number : number);
+  return std::string_view(text.data(), n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+}  // namespace
+
 std::string EventScript::PaddedName(std::string_view prefix, int number) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, number < 0 ? "-%04d" : "%04d", number < 0 ? -number : number);
-  return std::string(prefix) + digits;
+  if (prefix.size() > 40) return std::string(prefix) + PaddedName("", number);
+  std::array<char, 64> text;
+  return std::string(FormatPadded(prefix, number, text));
+}
+
+void EventScript::WriteDebugBlock(std::string& out, std::string_view header, const Params* infos) {
+  out.assign(header);
+  out += '\n';
+  if (infos == nullptr) return;
+  for (const EventField& e : infos->entries()) {
+    out += e.first;
+    out += " = ";
+    if (const int64_t* i = std::get_if<int64_t>(&e.second)) {
+      char digits[24];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, *i).ptr);
+    } else {
+      out += std::get<std::string>(e.second);
+    }
+    out += '\n';
+  }
 }
 
 std::string EventScript::DebugBlock(std::string_view header, const Params* infos) {
-  std::string block(header);
-  block += '\n';
-  if (infos != nullptr)
-    for (const EventField& e : infos->entries()) block += e.first + " = " + Params::ToText(e.second) + '\n';
+  std::string block;
+  WriteDebugBlock(block, header, infos);
   return block;
 }
 
 void EventScript::WriteDebug(std::string_view header, const Params* infos) {
-  if (debug) Log::Info(DebugBlock(header, infos));
+  if (!debug) return;
+  EventScript* script = eventScript.get();
+  if (script == nullptr) {
+    Log::Info(DebugBlock(header, infos));
+    return;
+  }
+  WriteDebugBlock(script->debugText_, header, infos);
+  Log::Info(script->debugText_);
 }
 
 void EventScript::LevelStart(const Params& infos) {
@@ -96,7 +134,7 @@ void EventScript::LevelStart(const std::string& eventName) {
   RestartTimer();
 }
 
-void EventScript::LevelEnd(Params infos) {
+void EventScript::LevelEnd(Params& infos) {
   float t = StopTimer();
   infos.Add("time", static_cast<int64_t>(t));
   // Won and lost runs send the same event; only the "result" entry differs.
@@ -105,7 +143,8 @@ void EventScript::LevelEnd(Params infos) {
 }
 
 void EventScript::LevelEnd(int level, bool win) {
-  std::string name = PaddedName(win ? "levelComplete_" : "levelFail_", level);
+  std::array<char, 64> text;
+  const std::string_view name = FormatPadded(win ? "levelComplete_" : "levelFail_", level, text);
   if (AnalyticsClient* analytics = Analytics())
     analytics->ProgressionEvent(win ? AnalyticsClient::ProgressionStatus::Complete : AnalyticsClient::ProgressionStatus::Fail,
                                 name);

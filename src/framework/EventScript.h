@@ -26,6 +26,9 @@ class EventScript : public Behaviour {
     void Add(std::string key, std::string value) { entries_.emplace_back(std::move(key), std::move(value)); }
     void Add(std::string key, const char* value) { entries_.emplace_back(std::move(key), std::string(value)); }
     const std::vector<EventField>& entries() const { return entries_; }
+    // Room for n entries, so a map filled again after Clear allocates nothing.
+    void Reserve(size_t n) { entries_.reserve(n); }
+    void Clear() { entries_.clear(); }
     // The value under key as text ("" when absent).
     std::string Text(std::string_view key) const;
     static std::string ToText(const EventValue& v);
@@ -40,7 +43,8 @@ class EventScript : public Behaviour {
 
   static void LevelStart(const Params& infos);
   static void LevelStart(const std::string& eventName);
-  static void LevelEnd(Params infos);
+  // Adds "time" to infos, then sends them.
+  static void LevelEnd(Params& infos);
   static void LevelEnd(int level, bool win);
   static void CustomEvent(const std::string& eventName, const Params& infos);
   static void CustomEvent(const std::string& eventName);
@@ -51,6 +55,8 @@ class EventScript : public Behaviour {
   static std::string PaddedName(std::string_view prefix, int number);
   // The block written to the log for an event.
   static std::string DebugBlock(std::string_view header, const Params* infos);
+  // The same block, in place of what `out` held.
+  static void WriteDebugBlock(std::string& out, std::string_view header, const Params* infos);
 
   bool timerRunning() const { return startCountLevelTime_; }
   float levelTime() const { return levelTime_; }
@@ -67,6 +73,7 @@ class EventScript : public Behaviour {
 
   bool startCountLevelTime_ = false;
   float levelTime_ = 0.0f;
+  std::string debugText_;  // the last debug block, kept for its room
 };
 
 }  // namespace StandardAssets

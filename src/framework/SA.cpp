@@ -32,6 +32,9 @@ std::string& DataDirectoryOverride() { return dataDirectoryOverride.value(); }
 EngineLocal<std::unique_ptr<SettingsData>> defaultSettings;
 std::unique_ptr<SettingsData>& DefaultSettings() { return defaultSettings.value(); }
 
+// Encodes each save into the room of the last one.
+EngineLocal<SaveFile::Encoder> saveEncoder;
+
 PanelManager* Panels() {
   PanelManager* panels = PanelManager::manager.get();
   if (panels == nullptr) Log::Warning("SA: no PanelManager in the scene to switch panels");
@@ -101,7 +104,7 @@ void SA::Save() {
   // Written through a temporary file and a rename: a crash or a full disk while
   // writing leaves the previous save whole.
   std::string error;
-  std::vector<uint8_t> bytes = SaveFile::Encode(*SaveData);
+  const std::span<const uint8_t> bytes = saveEncoder->Encode(*SaveData);
   const bool written = AtomicFile::Replace(Hide::savePath(), bytes, &error);
   // Said once when saving stops working and once when it works again, not at
   // every write in between.
@@ -154,6 +157,9 @@ const std::string& SA::Hide::savePath() {
 
 void SA::Hide::Initialize() {
   Load();
+  // The encoder's graph and output are made now, for the record as loaded, not
+  // by the first save at the end of a run.
+  saveEncoder->Encode(*SaveData);
   Engine& engine = Engine::Get();
   engine.vSyncCount = 0;
   engine.targetFrameRate = 60;
@@ -175,6 +181,7 @@ void SA::Hide::Load() {
     return;
   }
   if (!SaveData) SaveData = std::make_unique<StandardAssets::SaveData>();
+  SaveFault();  // its engine slot is made now, not by the first save at the end of a run
   const std::string& path = savePath();
   if (int removed = AtomicFile::RemoveStaleTemporaries(path))
     ::Log::Info("SA: Removed " + std::to_string(removed) + (removed == 1 ? " temporary file" : " temporary files") +

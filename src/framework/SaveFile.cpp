@@ -77,34 +77,61 @@ std::optional<int32_t> CarValue(const nrbf::Value& v) {
 
 }  // namespace
 
-std::vector<uint8_t> SaveFile::Encode(const SaveData& record) {
-  const Layouts& l = WriterLayouts();
+// The graph of a record whose car list has `capacity` slots, its values still
+// to be set (SetValues): what every save writes, built once for a capacity.
+struct SaveFile::Encoder::Shape {
   nrbf::Graph graph;
-  nrbf::ClassObject& save = graph.addClass(l.save);
-  for (const SaveFields::Field& f : SaveFields::kFields) {
-    if (f.kind == SaveFields::Kind::flag) save.set(f.name, nrbf::Value::boolean(record.*f.flag));
-    if (f.kind == SaveFields::Kind::count) save.set(f.name, nrbf::Value::int32(record.*f.count));
+  nrbf::ClassObject* save = nullptr;
+  nrbf::ClassObject* list = nullptr;
+  std::vector<nrbf::ClassObject*> slots;  // the boxed car types, one a slot
+  size_t capacity = 0;
+
+  explicit Shape(size_t slotCount) : capacity(slotCount) {
+    const Layouts& l = WriterLayouts();
+    save = &graph.addClass(l.save);
+    list = &graph.addClass(l.list);
+    nrbf::ArrayObject& array = graph.addArray(nrbf::TypeInfo::ofClass(kCarType, kLibrary), capacity);
+    slots.reserve(capacity);
+    for (size_t i = 0; i < capacity; ++i) {
+      nrbf::ClassObject& slot = graph.addClass(l.car);
+      slot.isNested = true;  // boxed enums stand inline in the array
+      array.elements[i] = nrbf::Value::object(slot);
+      slots.push_back(&slot);
+    }
+    list->set("_items", nrbf::Value::object(array));
+    save->set(kCarsField.name, nrbf::Value::object(*list));
+    graph.root = nrbf::Value::object(*save);
   }
 
-  nrbf::ClassObject& list = graph.addClass(l.list);
-  const std::vector<int32_t>& items = record.cars.items();
-  nrbf::ArrayObject& array =
-      graph.addArray(nrbf::TypeInfo::ofClass(kCarType, kLibrary), items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    nrbf::ClassObject& slot = graph.addClass(l.car);
-    slot.set("value__", nrbf::Value::int32(items[i]));
-    slot.isNested = true;  // boxed enums stand inline in the array
-    array.elements[i] = nrbf::Value::object(slot);
+  void SetValues(const SaveData& record) {
+    for (const SaveFields::Field& f : SaveFields::kFields) {
+      if (f.kind == SaveFields::Kind::flag) save->set(f.name, nrbf::Value::boolean(record.*f.flag));
+      if (f.kind == SaveFields::Kind::count) save->set(f.name, nrbf::Value::int32(record.*f.count));
+    }
+    const std::vector<int32_t>& items = record.cars.items();
+    for (size_t i = 0; i < items.size(); ++i) slots[i]->set("value__", nrbf::Value::int32(items[i]));
+    list->set("_size", nrbf::Value::int32(record.cars.Count()));
+    list->set("_version", nrbf::Value::int32(record.cars.version()));
   }
-  list.set("_items", nrbf::Value::object(array));
-  list.set("_size", nrbf::Value::int32(record.cars.Count()));
-  list.set("_version", nrbf::Value::int32(record.cars.version()));
-  save.set(kCarsField.name, nrbf::Value::object(list));
-  graph.root = nrbf::Value::object(save);
+};
 
-  auto bytes = nrbf::NrbfWriter::write(graph);
+SaveFile::Encoder::Encoder() = default;
+SaveFile::Encoder::~Encoder() = default;
+
+std::span<const uint8_t> SaveFile::Encoder::Encode(const SaveData& record) {
+  const size_t capacity = record.cars.items().size();
+  if (shape_ == nullptr || shape_->capacity != capacity) shape_ = std::make_unique<Shape>(capacity);
+  shape_->SetValues(record);
+  auto bytes = writer_.encode(shape_->graph);
   // The graph is built from fixed layouts: the writer can only refuse it through
   // a programming error here, never through the record's values.
+  return bytes.ok() ? bytes.value() : std::span<const uint8_t>();
+}
+
+std::vector<uint8_t> SaveFile::Encode(const SaveData& record) {
+  Encoder::Shape shape(record.cars.items().size());
+  shape.SetValues(record);
+  auto bytes = nrbf::NrbfWriter::write(shape.graph);
   return bytes.ok() ? std::move(bytes.value()) : std::vector<uint8_t>{};
 }
 

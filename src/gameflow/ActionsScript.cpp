@@ -20,7 +20,11 @@ void ActionsScript::Start() {
                    "; the call is left out");
         continue;
       }
-      (this->*phase.hook).AddListener([target = Weak<Entity>(call.target), at = Weak<Entity>(call.at),
+      if (call.method == Method::Play || call.method == Method::Stop) {
+        emitters_.clear();
+        call.target->GetAllInChildren(emitters_, true);  // hidden ones too: they may show by then
+      }
+      (this->*phase.hook).AddListener([this, target = Weak<Entity>(call.target), at = Weak<Entity>(call.at),
                                        wanted = call.at != nullptr, method = call.method] {
         if (wanted && !at) return;  // the place is gone: better no effect than one in the wrong place
         Run(target.get(), at.get(), method);
@@ -59,9 +63,9 @@ void ActionsScript::Run(Entity* target, Entity* at, Method method) {
     case Method::Play:
     case Method::Stop: {
       // Each system on its own: a parent's Play would reach its children twice.
-      std::vector<Emitter*> emitters;
-      target->GetAllInChildren(emitters);
-      for (Emitter* e : emitters) {
+      emitters_.clear();
+      target->GetAllInChildren(emitters_);
+      for (Emitter* e : emitters_) {
         if (method == Method::Play)
           e->Play(false);
         else

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/EventHook.h"
 
+class Emitter;
 class Entity;
 
 // Forwards the game phases to callback lists on its own entity, so that a scene
@@ -75,5 +76,9 @@ class ActionsScript : public Behaviour {
   // has what the call needs.
   static const char* Missing(const Call& call);
   // Does a call now; a target gone since does nothing, a place gone since is not moved to.
-  static void Run(Entity* target, Entity* at, Method method);
+  void Run(Entity* target, Entity* at, Method method);
+
+  // The particle systems of a Play or Stop target, gathered at each call into
+  // room made at start for the largest target, so a call allocates nothing.
+  std::vector<Emitter*> emitters_;
 };

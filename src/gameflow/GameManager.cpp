@@ -17,6 +17,7 @@ using StandardAssets::SA;
 void GameManager::Awake() { instance.Set(*this); }
 
 void GameManager::Start() {
+  levelEnd_.Reserve(16);  // its ten entries and the time
   Own(SA::onStart.Subscribe([this] { GameStart(); }));
   Own(SA::onEnd.Subscribe([this](bool win) { GameEnd(win); }));
   onStart.Raise();
@@ -86,7 +87,8 @@ void GameManager::EventLevelStart() {
 }
 
 void GameManager::EventLevelEnd(bool win) {
-  EventScript::Params map;
+  EventScript::Params& map = levelEnd_;
+  map.Clear();
   map.Add("level_number", LevelNumber());
   map.Add("level_name", LevelName());
   map.Add("level_count", SA::SaveData->levelStarts);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/EventScript.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/EngineEvent.h"
@@ -45,4 +46,7 @@ class GameManager : public Behaviour {
   int LevelNumber() const;
   int LevelName() const;
   int Loops() const;
+
+  // The level-end map, filled at the end of the run into room made at start.
+  StandardAssets::EventScript::Params levelEnd_;
 };

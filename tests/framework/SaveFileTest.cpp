@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,40 @@ TEST(SaveFile, ListGrowsAsTheStandardListDoesAndRoundTrips) {
   EXPECT_EQ(back.cars.ToVector(), (std::vector<int32_t>{4}));
   EXPECT_EQ(back.cars.items(), (std::vector<int32_t>{4, 1, 3, 4, 2, 0, 0, 0}));
   EXPECT_EQ(back.cars.version(), 7);  // five adds, a clear, an add
+}
+
+// One encoder, kept from save to save as the game keeps it: every record comes
+// out as a fresh encoding of it would, whatever the encoder wrote before (the
+// list larger, smaller, emptied, other values).
+TEST(SaveFile, AKeptEncoderWritesEachRecordAsAFreshEncodingDoes) {
+  SaveFile::Encoder encoder;
+  auto bytes = [&](const SaveData& record) {
+    std::span<const uint8_t> out = encoder.Encode(record);
+    return std::vector<uint8_t>(out.begin(), out.end());
+  };
+  EXPECT_EQ(bytes(SaveData{}), Fixture("default.data"));
+  SaveData record;
+  ASSERT_FALSE(SaveFile::Decode(Fixture("three_of_four.data"), record));
+  EXPECT_EQ(bytes(record), Fixture("three_of_four.data"));
+
+  const std::vector<int32_t> runs[] = {{4, 4, 3, 3, 2}, {1}, {}, {0, 1, 2, 3, 4, 0, 1, 2, 3}, {2, 2}};
+  int32_t step = 0;
+  for (const std::vector<int32_t>& cars : runs) {
+    ++step;
+    record.level = step * 3;
+    record.coins = 1000 - step;
+    record.levelStarts = step;
+    record.levelLost = step % 2 == 0;
+    record.privacyPolicyAccepted = step == 3;
+    record.cars.Clear();
+    for (int32_t car : cars) record.cars.Add(car);
+    SCOPED_TRACE(step);
+    EXPECT_EQ(bytes(record), SaveFile::Encode(record));
+    SaveData back;
+    ASSERT_FALSE(SaveFile::Decode(bytes(record), back));
+    EXPECT_EQ(back.cars.ToVector(), cars);
+    EXPECT_EQ(back.level, record.level);
+  }
 }
 
 TEST(SaveFile, UnreadableFilesAreRefusedWithAReasonAndLeaveTheRecordAlone) {

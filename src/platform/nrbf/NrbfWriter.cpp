@@ -31,31 +31,48 @@ std::string_view libraryOf(const Value& value) {
   return {};
 }
 
+// An object that has an id and still waits for its own record.
+struct Pending {
+  const void* object;
+  bool isArray;
+  std::int32_t id;
+};
+
+// A layout already written in full, the id of the object whose record carries it, and the
+// previous one written under the same class name.
+struct WrittenLayout {
+  const ClassLayout* layout;
+  std::int32_t objectId;
+  std::size_t next;
+};
+
+}  // namespace
+
+// What one message's writing builds up, kept by a writer object for the next message.
+struct NrbfWriter::Lists {
+  std::vector<std::uint8_t> out;
+  std::vector<Pending> pending;
+  std::vector<WrittenLayout> written;
+};
+
+namespace {
+
 class Emitter {
  public:
-  explicit Emitter(std::vector<std::uint8_t>& out) : out_(out) {}
-
-  Result<std::vector<std::uint8_t>> run(const Graph& graph) {
-    if (!writeMessage(graph)) return std::move(error_);
-    return std::move(out_);
+  // Writes into the lists, emptied first.
+  explicit Emitter(NrbfWriter::Lists& lists)
+      : out_(lists.out), pending_(lists.pending), written_(lists.written) {
+    out_.clear();
+    pending_.clear();
+    written_.clear();
   }
 
- private:
-  // An object that has an id and still waits for its own record.
-  struct Pending {
-    const void* object;
-    bool isArray;
-    std::int32_t id;
-  };
+  // False when the graph cannot be written; error() says why.
+  bool run(const Graph& graph) { return writeMessage(graph); }
+  Error& error() { return error_; }
 
-  // A layout already written in full, the id of the object whose record carries it, and the
-  // previous one written under the same class name.
+ private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  struct WrittenLayout {
-    const ClassLayout* layout;
-    std::int32_t objectId;
-    std::size_t next;
-  };
 
   bool fail(std::string message) {
     error_ = Error{std::move(message), out_.size()};
@@ -496,9 +513,10 @@ class Emitter {
   }
 
   std::vector<std::uint8_t>& out_;
+  std::vector<Pending>& pending_;
+  std::vector<WrittenLayout>& written_;
   Error error_;
   std::int32_t nextId_ = 1;
-  std::vector<Pending> pending_;
   FlatMap<const void*, std::int32_t> objectIds_;
   FlatMap<std::string_view, std::int32_t> stringIds_;
   FlatMap<std::string_view, std::int32_t, 4> libraryIds_;
@@ -506,15 +524,25 @@ class Emitter {
   std::int32_t lastLibraryId_ = 0;
   FlatMap<const ClassLayout*, std::int32_t> layoutIds_;
   FlatMap<std::string_view, std::size_t> layoutsByName_;  // newest entry of written_ per name, or kNone
-  std::vector<WrittenLayout> written_;
 };
 
 }  // namespace
 
 Result<std::vector<std::uint8_t>> NrbfWriter::write(const Graph& graph) {
-  std::vector<std::uint8_t> out;
-  out.reserve(1024);
-  return Emitter(out).run(graph);
+  Lists lists;
+  lists.out.reserve(1024);
+  Emitter emitter(lists);
+  if (!emitter.run(graph)) return std::move(emitter.error());
+  return std::move(lists.out);
+}
+
+NrbfWriter::NrbfWriter() : lists_(std::make_unique<Lists>()) { lists_->out.reserve(1024); }
+NrbfWriter::~NrbfWriter() = default;
+
+Result<std::span<const std::uint8_t>> NrbfWriter::encode(const Graph& graph) {
+  Emitter emitter(*lists_);
+  if (!emitter.run(graph)) return std::move(emitter.error());
+  return std::span<const std::uint8_t>(lists_->out);
 }
 
 }  // namespace nrbf

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/nrbf/Graph.h"
@@ -33,6 +35,21 @@ class NrbfWriter {
   static constexpr std::size_t kMaxNesting = 64;
 
   static Result<std::vector<std::uint8_t>> write(const Graph& graph);
+
+  // A writer that keeps its output and work lists from one message to the next: writing a
+  // message no larger than one it wrote before allocates nothing. The same encoding.
+  NrbfWriter();
+  ~NrbfWriter();
+  NrbfWriter(const NrbfWriter&) = delete;
+  NrbfWriter& operator=(const NrbfWriter&) = delete;
+  // The message's bytes, good until the next encode; an Error when the graph cannot be written.
+  Result<std::span<const std::uint8_t>> encode(const Graph& graph);
+
+  // The output and work lists of one write (NrbfWriter.cpp).
+  struct Lists;
+
+ private:
+  std::unique_ptr<Lists> lists_;
 };
 
 }  // namespace nrbf

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -123,6 +124,94 @@ class ShapeSlot {
   btConvexInternalShape* shape_ = nullptr;
 };
 
+// Bullet's working arrays grow by doubling whenever a step needs more than any
+// step before it, and never shrink: left to themselves they allocate in the
+// middle of a run, the first time enough debris or enemies meet. These give
+// the arrays a level's room up front (see Impl::Reserve).
+
+// Contact manifolds: the list of the live ones.
+class ReservingDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  void Reserve(int manifolds) { m_manifoldsPtr.reserve(manifolds); }
+};
+
+// Overlapping pairs of the simulation's broadphase, and their hash table.
+class ReservingPairCache final : public btHashedOverlappingPairCache {
+ public:
+  // Only while it holds no pair: the table is sized with the array, and
+  // Bullet rehashes what it holds only as it grows by itself.
+  void Reserve(int pairs) {
+    btBroadphasePairArray& array = getOverlappingPairArray();
+    int capacity = 2;
+    while (capacity < pairs) capacity *= 2;  // the hash masks with capacity - 1
+    if (array.size() != 0 || capacity <= array.capacity()) return;
+    array.reserve(capacity);
+    m_hashTable.resize(capacity);
+    m_next.resize(capacity);
+    for (int i = 0; i < capacity; ++i) m_hashTable[i] = m_next[i] = BT_NULL_PAIR;
+  }
+};
+
+// The solver's pools: one body per simulated body, contact rows and their friction rows.
+class ReservingSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  void Reserve(int objects, int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies + 1);  // and the one shared by every fixed object
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(contacts);  // one friction row a point in the default mode
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(contacts);
+    m_kinematicBodyUniqueIdToSolverBodyTable.reserve(objects);
+  }
+};
+
+// The world's lists of its objects and of its bodies.
+class ReservingDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void Reserve(int objects, int bodies) {
+    m_collisionObjects.reserve(objects);
+    m_nonStaticRigidBodies.reserve(bodies);
+  }
+};
+
+// The island manager keeps its lists of an island's bodies and of the
+// manifolds to solve to itself; they too only grow. One pass of it over a
+// scratch world of `bodies` bodies joined in one island by `manifolds`
+// manifolds grows them (and the union-find table) once; the real world is
+// not touched.
+void GrowIslandLists(btSimulationIslandManager& islands, btCollisionConfiguration& config, int bodies,
+                     int manifolds) {
+  struct ScratchWorld final : btCollisionWorld {
+    using btCollisionWorld::btCollisionWorld;
+    void Hold(btCollisionObject& object) { m_collisionObjects.push_back(&object); }
+  };
+  struct Nothing final : btSimulationIslandManager::IslandCallback {
+    void processIsland(btCollisionObject**, int, btPersistentManifold**, int, int) override {}
+  };
+  bodies = std::max(bodies, 2);
+  btCollisionDispatcher dispatcher(&config);
+  btSimpleBroadphase broadphase(2);
+  ScratchWorld world(&dispatcher, &broadphase, &config);
+  btSphereShape shape(1.0f);
+  btAlignedObjectArray<btRigidBody*> held;
+  for (int i = 0; i < bodies; ++i) {
+    held.push_back(new btRigidBody(1.0f, nullptr, &shape));
+    world.Hold(*held[i]);
+  }
+  for (int i = 0; i < manifolds; ++i) dispatcher.getNewManifold(held[i % (bodies - 1)], held[i % (bodies - 1) + 1]);
+  islands.updateActivationState(&world, &dispatcher);
+  // Bullet joins islands by the broadphase's pairs, and the scratch world has none.
+  for (int i = 1; i < bodies; ++i) islands.getUnionFind().unite(0, i);
+  islands.storeIslandActivationState(&world);
+  Nothing nothing;
+  islands.buildAndProcessIslands(&dispatcher, &world, &nothing);
+  while (dispatcher.getNumManifolds() > 0) dispatcher.releaseManifold(dispatcher.getManifoldByIndexInternal(0));
+  for (int i = 0; i < bodies; ++i) delete held[i];
+  world.getCollisionObjectArray().resize(0);  // the scratch world does not own them
+}
+
 }  // namespace
 
 struct BodyProxy;
@@ -141,6 +230,7 @@ struct ColliderProxy {
   Vec3 scale;                     // node scale the shape was built for
   Vec3 offset;                    // scaled centre in the node's frame
   uint32_t stamp = 0;             // the last overlap query that listed it
+  uint32_t parkingSpot = 0;       // where it waits while not live: its record's own place
   uint64_t changedPass = 0;       // the first trigger pass after it last entered or moved
   bool trigger = false;            // as it was when it entered the world
   bool live = false;
@@ -298,7 +388,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   // Query world: every live collider on its own. Its objects pair with nothing
   // (filter mask 0); only queries and trigger tests look at it.
-  btCollisionDispatcher queryDispatcher{&config};
+  ReservingDispatcher queryDispatcher{&config};
   btDbvtBroadphase queryBroadphase;
   btCollisionWorld queryWorld{&queryDispatcher, &queryBroadphase, &config};
   // Simulation world: bodies, fixed solid colliders, the ground. Its
@@ -307,12 +397,16 @@ struct PhysicsWorld::Impl {
   // which a tree broadphase does for every one that enters. Its bounds only
   // set the precision of its sorting (0.1 mm here); objects beyond them still
   // collide.
-  btCollisionDispatcher simDispatcher{&config};
+  ReservingDispatcher simDispatcher{&config};
+  ReservingPairCache simPairs;
   bt32BitAxisSweep3 simBroadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                  btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMostSimulated + 1, nullptr,
+                                  btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMostSimulated + 1, &simPairs,
                                   true};
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld simWorld{&simDispatcher, &simBroadphase, &solver, &config};
+  ReservingSolver solver;
+  ReservingDynamicsWorld simWorld{&simDispatcher, &simBroadphase, &solver, &config};
+  bool rebuildQueryTree = false;  // records were parked since the last step
+  int reservedBodies = -1;        // what Reserve last made room for
+  int reservedObjects = -1;
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   btCollisionObject ground;
   bool groundInWorld = false;
@@ -345,6 +439,11 @@ struct PhysicsWorld::Impl {
     ground.setCollisionShape(&groundShape);
     ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     ground.setFriction(0.8f);
+    // Islands are solved each on its own as they come, not gathered into
+    // batches: the batch lists would be one more set of arrays to grow.
+    // Islands share no moving body, so the result is the same.
+    simWorld.getSolverInfo().m_minimumSolverBatchSize = 1;
+    queryDispatcher.Reserve(16);  // a trigger test holds a manifold or two at a time
     liveColliders.reserve(512);
     liveBodies.reserve(128);
     liveTriggers.reserve(128);
@@ -352,6 +451,27 @@ struct PhysicsWorld::Impl {
     overlaps.reserve(256);
     siblings.reserve(8);
     bodyScratch.reserve(4);
+  }
+
+  // Room in Bullet's arrays for `bodies` bodies among `objects` objects in
+  // all: each body may touch a few others and the fixed colliders around it
+  // at once, each touch up to four points.
+  static constexpr int kTouchesPerBody = 4;
+  static constexpr int kPointsPerTouch = 4;
+  void Reserve(int objects, int bodies) {
+    if (bodies <= reservedBodies && objects <= reservedObjects) return;
+    // Room for twice as many at a time, so that a level built one template
+    // after another makes room a few times, not once per template.
+    reservedBodies = std::max(2 * bodies, 16);
+    reservedObjects = std::min(std::max(2 * objects, 64), kMostSimulated + 1);
+    bodies = reservedBodies;
+    objects = reservedObjects;
+    const int touches = std::min(kTouchesPerBody * bodies + 16, kMostSimulated);
+    simWorld.Reserve(objects, bodies);
+    simDispatcher.Reserve(touches);
+    simPairs.Reserve(2 * touches);  // boxes overlap before their shapes touch
+    solver.Reserve(objects, bodies, kPointsPerTouch * touches);
+    GrowIslandLists(*simWorld.getSimulationIslandManager(), config, objects, touches);
   }
 
   // ---- records ----
@@ -363,7 +483,9 @@ struct PhysicsWorld::Impl {
       return *p;
     }
     colliderRecords.push_back(std::make_unique<ColliderProxy>());
-    return *colliderRecords.back();
+    ColliderProxy& p = *colliderRecords.back();
+    p.parkingSpot = static_cast<uint32_t>(colliderRecords.size() - 1);
+    return p;
   }
 
   BodyProxy& NewBody() {
@@ -380,8 +502,19 @@ struct PhysicsWorld::Impl {
 
   // ---- colliders ----
 
-  // Where colliders out of the world wait: far below everything, where no query reaches.
-  static inline const btTransform kParked{btQuaternion::getIdentity(), btVector3(0, -1e6f, 0)};
+  // Where colliders out of the world wait: far below everything, where no
+  // query reaches, each record on a spot of its own. Boxes of one size at one
+  // spot would make the query tree a chain: the tree places a leaf by how near
+  // it lies to each side, and every parked leaf is as near to both, so each
+  // one parked went below the last, and the tree grew as deep as the pools
+  // were large (over a hundred levels for 160 colliders).
+  static btTransform ParkedPose(const ColliderProxy& p) {
+    constexpr uint32_t kRow = 64;
+    constexpr float kSpacing = 50.0f;  // wider than the game's primitives; a wider one only overlaps its neighbours
+    return btTransform(btQuaternion::getIdentity(),
+                       btVector3(static_cast<float>(p.parkingSpot % kRow) * kSpacing, -1e6f,
+                                 static_cast<float>(p.parkingSpot / kRow) * kSpacing));
+  }
 
   // A collider's object enters the query world parked, with its shape as it
   // stands (built again when it goes live).
@@ -392,7 +525,7 @@ struct PhysicsWorld::Impl {
     p.shape.Build(c, p.scale);
     btCollisionObject& q = p.queryObject;
     q.setCollisionShape(p.shape.get());
-    q.setWorldTransform(kParked);
+    q.setWorldTransform(ParkedPose(p));
     q.setUserPointer(&p);
     q.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     queryWorld.addCollisionObject(&q, btBroadphaseProxy::DefaultFilter, 0);
@@ -425,7 +558,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Extract(ColliderProxy& p) {
-    p.queryObject.setWorldTransform(kParked);
+    p.queryObject.setWorldTransform(ParkedPose(p));
     queryWorld.updateSingleAabb(&p.queryObject);
     for (size_t i = 0; i < liveColliders.size(); ++i)
       if (liveColliders[i].proxy == &p) {
@@ -799,12 +932,18 @@ void PhysicsWorld::SetGround(bool enabled, float height) {
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->liveColliders.size()); }
 
+int PhysicsWorld::queryTreeDepth() const {
+  const btDbvtBroadphase& tree = impl_->queryBroadphase;
+  return std::max(btDbvt::maxdepth(tree.m_sets[0].m_root), btDbvt::maxdepth(tree.m_sets[1].m_root));
+}
+
 void PhysicsWorld::Built(std::span<Entity* const> entities) {
   // Every collider and body gets its record now, the hidden ones too, and every
   // collider its object in the query world, parked: a pooled obstacle's
   // fragments or a later stage's enemies first show in the middle of a run,
   // and must not allocate then. The live lists get room for all of them.
   Impl& w = *impl_;
+  bool parked = false;
   for (Entity* e : entities) {
     if (!e->alive()) continue;
     w.siblings.clear();
@@ -814,6 +953,7 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
         ColliderProxy& p = w.NewCollider();
         p.collider = c;
         c->proxy_ = &p;
+        parked = parked || !p.inQueryWorld;
         w.Park(p);
       }
     w.bodyScratch.clear();
@@ -825,15 +965,23 @@ void PhysicsWorld::Built(std::span<Entity* const> entities) {
         b->proxy_ = &r;
       }
   }
+  // A tree's worth of leaves added one after another leaves the query tree
+  // lopsided (each lands next to the last); rebuilt whole before the next step
+  // (once for all the trees a level builds in a frame) it starts balanced, and
+  // the step's incremental pass keeps it so while the pools come and go.
+  w.rebuildQueryTree = w.rebuildQueryTree || parked;
   const size_t colliders = w.colliderRecords.size();
   w.liveColliders.reserve(colliders);
   w.liveTriggers.reserve(colliders);
   w.pendingFixed.reserve(colliders);
   w.liveBodies.reserve(w.bodyRecords.size());
+  w.Reserve(static_cast<int>(colliders + w.bodyRecords.size()) + 1, static_cast<int>(w.bodyRecords.size()));
 }
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
+  if (w.rebuildQueryTree) w.queryBroadphase.m_sets[0].optimizeTopDown();
+  w.rebuildQueryTree = false;
   w.FlushFixed();
   w.SyncColliders();
   w.SyncBodies();

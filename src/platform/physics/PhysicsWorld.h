@@ -73,6 +73,10 @@ class PhysicsWorld final : public Subsystem {
 
   // Colliders in the world now (tools and tests).
   int colliderCount() const;
+  // How deep the query world's tree is now: the longest path from its root to a
+  // leaf, which is also about the most entries a walk of it keeps waiting
+  // (benchmarks and tests).
+  int queryTreeDepth() const;
 
  private:
   friend class Collider;

@@ -1,28 +1,13 @@
 #include "platform/services/AnalyticsClient.h"
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string OutboxPath(const std::string& dataDirectory) {
   if (dataDirectory.empty()) return {};
   return DataDirectory::At(dataDirectory).FilePath(AnalyticsClient::kOutboxFile).value_or(std::string());
 }
-
-Json FieldsObject(EventFields fields) {
-  Json out = Json::object();
-  for (const EventField& f : fields)
-    std::visit([&](const auto& v) { out[f.first] = v; }, f.second);
-  return out;
-}
-
-// Invalid UTF-8 in a name becomes U+FFFD rather than an exception.
-std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace
 
@@ -38,34 +23,21 @@ const char* AnalyticsClient::StatusName(ProgressionStatus status) {
   return "start";
 }
 
-void AnalyticsClient::Record(std::string line) {
-  Log::Debug("analytics: " + line);
-  outbox_.Append(line);
-}
-
 void AnalyticsClient::Initialise() {
   if (initialised_) return;
   initialised_ = true;
-  Json j;
-  j["time"] = outbox_.Timestamp();
-  j["kind"] = "initialise";
-  Record(Dump(j));
+  JsonLine line = outbox_.BeginLine("initialise");
+  outbox_.Keep(line);
 }
 
 void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_view name) {
-  Json j;
-  j["time"] = outbox_.Timestamp();
-  j["kind"] = "progression";
-  j["status"] = StatusName(status);
-  j["name"] = name;
-  Record(Dump(j));
+  JsonLine line = outbox_.BeginLine("progression");
+  line.Text("status", StatusName(status)).Text("name", name);
+  outbox_.Keep(line);
 }
 
 void AnalyticsClient::DesignEvent(std::string_view name, EventFields fields) {
-  Json j;
-  j["time"] = outbox_.Timestamp();
-  j["kind"] = "design";
-  j["name"] = name;
-  j["fields"] = FieldsObject(fields);
-  Record(Dump(j));
+  JsonLine line = outbox_.BeginLine("design");
+  line.Text("name", name).Object("fields", fields);
+  outbox_.Keep(line);
 }

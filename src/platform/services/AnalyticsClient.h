@@ -40,8 +40,6 @@ class AnalyticsClient : public Subsystem {
   static const char* StatusName(ProgressionStatus status);
 
  private:
-  void Record(std::string line);
-
   Outbox outbox_;
   bool initialised_ = false;
 };

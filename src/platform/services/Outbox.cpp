@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -36,7 +38,25 @@ int64_t SystemMilliseconds() {
 }  // namespace
 
 Outbox::Outbox(std::string label, std::string path, Clock clock)
-    : label_(std::move(label)), path_(std::move(path)), clock_(clock ? std::move(clock) : Clock(SystemMilliseconds)) {}
+    : label_(std::move(label)), path_(std::move(path)), clock_(clock ? std::move(clock) : Clock(SystemMilliseconds)) {
+  // An event line and more: events are kept without allocating.
+  logPrefix_ = label_ + ": ";
+  line_.reserve(512);
+  whole_.reserve(512);
+}
+
+JsonLine Outbox::BeginLine(std::string_view kind) {
+  JsonLine line(line_, logPrefix_);
+  TimestampText time;
+  line.Text("time", Timestamp(time)).Text("kind", kind);
+  return line;
+}
+
+bool Outbox::Keep(JsonLine& line) {
+  const std::string_view json = line.End();
+  Log::Debug(line_);
+  return Append(json);
+}
 
 Outbox::~Outbox() {
   if (fd_ >= 0) ::close(fd_);
@@ -69,7 +89,8 @@ bool Outbox::Open() {
 
 bool Outbox::Append(std::string_view line) {
   if (!Open()) return false;
-  std::string whole(line);
+  std::string& whole = whole_;
+  whole.assign(line);
   whole += '\n';
   // Where this line begins: a write that stops part-way is cut back to here.
   const off_t start = ::lseek(fd_, 0, SEEK_END);
@@ -95,16 +116,22 @@ bool Outbox::Append(std::string_view line) {
   return false;
 }
 
-std::string Outbox::FormatTimestamp(int64_t ms) {
+std::string_view Outbox::FormatTimestamp(int64_t ms, TimestampText& text) {
   int64_t seconds = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
   int millis = static_cast<int>(ms - seconds * 1000);
   std::time_t t = static_cast<std::time_t>(seconds);
   std::tm utc{};
   gmtime_r(&t, &utc);
-  char buffer[96];  // room for any int the fields could hold
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
-  return buffer;
+  const int n = std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                              utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+  return std::string_view(text.data(), n > 0 ? std::min(static_cast<size_t>(n), text.size() - 1) : 0);
 }
+
+std::string Outbox::FormatTimestamp(int64_t ms) {
+  TimestampText text;
+  return std::string(FormatTimestamp(ms, text));
+}
+
+std::string_view Outbox::Timestamp(TimestampText& text) const { return FormatTimestamp(clock_(), text); }
 
 std::string Outbox::Timestamp() const { return FormatTimestamp(clock_()); }

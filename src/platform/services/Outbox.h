@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/services/JsonLine.h"
 
 // An append-only file of events, one JSON object a line, that a service client
 // keeps in the data directory in place of sending them anywhere. Each line goes
@@ -30,9 +33,20 @@ class Outbox {
   // Appends line and a newline. False when it was dropped.
   bool Append(std::string_view line);
 
+  // An event line of that kind at the clock's time ({"time":"…Z","kind":…),
+  // made in the outbox's own string for the caller to add its members to.
+  JsonLine BeginLine(std::string_view kind);
+  // Closes the line, writes it to the log at debug level after the label
+  // ("analytics: {…}"), and appends it. False when it was dropped.
+  bool Keep(JsonLine& line);
+
   // The clock's current time as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ".
   std::string Timestamp() const;
   static std::string FormatTimestamp(int64_t millisecondsSinceEpoch);
+  // The same, written into `text` (no allocation); the view is into it.
+  using TimestampText = std::array<char, 96>;  // room for any int the fields could hold
+  std::string_view Timestamp(TimestampText& text) const;
+  static std::string_view FormatTimestamp(int64_t millisecondsSinceEpoch, TimestampText& text);
 
   const std::string& path() const { return path_; }
   bool warned() const { return warned_; }
@@ -44,6 +58,9 @@ class Outbox {
   std::string label_;
   std::string path_;
   Clock clock_;
+  std::string logPrefix_;  // the label and ": "
+  std::string line_;       // the prefix and the event line being made, kept for its room
+  std::string whole_;      // the line being written and its newline, kept for its room
   int fd_ = -1;
   bool warned_ = false;
 };

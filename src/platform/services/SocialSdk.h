@@ -43,8 +43,6 @@ class SocialSdk : public Subsystem {
   const Outbox& outbox() const { return outbox_; }
 
  private:
-  void Record(std::string line);
-
   Outbox outbox_;
   std::string applicationId_;
   bool initialised_ = false;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -19,17 +20,43 @@ void SetError(std::string* error, const std::string& step, const std::string& pa
   if (error != nullptr) *error = step + " " + path + ": " + std::strerror(err);
 }
 
-// Splits a path into its directory ("." for a bare name) and its last component.
-void SplitPath(const std::string& path, std::string& directory, std::string& name) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) {
-    directory.assign(1, '.');
-    name = path;
-  } else {
-    directory.assign(path, 0, slash == 0 ? 1 : slash);
-    name.assign(path, slash + 1);
-  }
+// A path's directory ("." for a bare name) and its last component, as views into it.
+struct PathParts {
+  std::string_view directory;
+  std::string_view name;
+};
+
+PathParts SplitPath(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return {".", path};
+  return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
 }
+
+// A path put together on the stack: a save is written at the end of a run, in
+// the middle of a frame, and its names allocate nothing. Longer than any path
+// the system takes, it overflows instead.
+class PathText {
+ public:
+  PathText& operator+=(std::string_view part) {
+    if (overflow_ || size_ + part.size() >= sizeof text_) {
+      overflow_ = true;
+      return *this;
+    }
+    std::memcpy(text_ + size_, part.data(), part.size());
+    size_ += part.size();
+    text_[size_] = '\0';
+    return *this;
+  }
+  bool overflow() const { return overflow_; }
+  char* data() { return text_; }
+  const char* c_str() const { return text_; }
+  std::string str() const { return std::string(text_, size_); }
+
+ private:
+  char text_[PATH_MAX + 1] = {};
+  size_t size_ = 0;
+  bool overflow_ = false;
+};
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
@@ -71,25 +98,38 @@ struct Descriptor {
 
 }  // namespace
 
-std::string AtomicFile::TemporaryPrefix(const std::string& fileName) { return "." + fileName + ".tmp-"; }
+namespace {
+
+// A temporary file's name: these around the target's name, then six letters or digits.
+constexpr std::string_view kTemporaryBefore = ".";
+constexpr std::string_view kTemporaryAfter = ".tmp-";
+
+}  // namespace
+
+std::string AtomicFile::TemporaryPrefix(const std::string& fileName) {
+  return std::string(kTemporaryBefore) + fileName + std::string(kTemporaryAfter);
+}
 
 bool AtomicFile::Replace(const std::string& path, std::string_view text, std::string* error) {
   return Replace(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
 bool AtomicFile::Replace(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
-  std::string directory, name;
-  SplitPath(path, directory, name);
+  const auto [directory, name] = SplitPath(path);
   if (name.empty()) {
     if (error != nullptr) *error = "replace " + path + ": the path names a directory, not a file";
     return false;
   }
   RemoveStaleTemporaries(path);
   // mkstemp makes the file owner-only (0600), which suits save data.
-  std::string temp = directory + "/" + TemporaryPrefix(name) + std::string(kTemporarySuffixLength, 'X');
-  int fd = ::mkstemp(temp.data());
+  PathText temp;
+  (temp += directory) += "/";
+  ((temp += kTemporaryBefore) += name) += kTemporaryAfter;
+  temp += std::string_view("XXXXXX", kTemporarySuffixLength);
+  if (temp.overflow()) errno = ENAMETOOLONG;
+  int fd = temp.overflow() ? -1 : ::mkstemp(temp.data());
   if (fd < 0) {
-    SetError(error, "create temporary file in", directory, errno);
+    SetError(error, "create temporary file in", std::string(directory), errno);
     return false;
   }
   // Held until the rename is done, so a sweep by another writer of the same
@@ -102,8 +142,8 @@ bool AtomicFile::Replace(const std::string& path, std::span<const uint8_t> bytes
     SetError(error, step, what, err);
     return false;
   };
-  if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("write", temp);
-  if (::fsync(fd) != 0) return fail("flush", temp);
+  if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("write", temp.str());
+  if (::fsync(fd) != 0) return fail("flush", temp.str());
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename onto", path);
   // The bytes are on disk (fsync said so) and in place: a late close error
   // cannot take them back.
@@ -111,7 +151,9 @@ bool AtomicFile::Replace(const std::string& path, std::span<const uint8_t> bytes
   // The rename itself lives in the directory: flush it too, or a crash could
   // bring back the old entry. A directory that cannot be flushed (some file
   // systems refuse) still holds the new file, so this is not a failure.
-  int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  PathText folder;
+  folder += directory;
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
@@ -178,11 +220,14 @@ std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::string& path, st
 }
 
 int AtomicFile::RemoveStaleTemporaries(const std::string& path) {
-  std::string directory, name;
-  SplitPath(path, directory, name);
+  const auto [directory, name] = SplitPath(path);
   if (name.empty()) return 0;
-  const std::string prefix = TemporaryPrefix(name);
-  DIR* dir = ::opendir(directory.c_str());
+  PathText prefixText, folder;
+  ((prefixText += kTemporaryBefore) += name) += kTemporaryAfter;
+  folder += directory;
+  if (prefixText.overflow() || folder.overflow()) return 0;  // no such name or directory can be
+  const std::string_view prefix(prefixText.c_str());
+  DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return 0;
   int removed = 0;
   while (const dirent* entry = ::readdir(dir)) {
@@ -191,7 +236,9 @@ int AtomicFile::RemoveStaleTemporaries(const std::string& path) {
     bool ours = true;
     for (char c : candidate.substr(prefix.size())) ours = ours && std::isalnum(static_cast<unsigned char>(c)) != 0;
     if (!ours) continue;
-    const std::string full = directory + "/" + std::string(candidate);
+    PathText full;
+    ((full += directory) += "/") += candidate;
+    if (full.overflow()) continue;
     // Only a regular file is ours: a link is never followed, anything else never opened.
     struct stat seen{};
     if (::lstat(full.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -304,4 +305,50 @@ TEST_F(PhysicsQuery, TheGroundPlaneIsNoCollider) {
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 100, LayerBits::All(), hit));
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 3.0f, LayerBits::All()).empty());
+}
+
+// A level's pools: obstacles and pickups shown along the road, moved, hidden
+// again, thousands of times. The query tree must stay about as shallow as a
+// balanced one (8 levels for these 160), so that a walk of it never needs
+// more room than the 64 entries Bullet keeps for it without allocating, and
+// queries still find exactly what is shown.
+TEST_F(PhysicsQuery, PooledCollidersKeepTheQueryTreeShallow) {
+  constexpr int kPool = 160;
+  std::vector<Entity*> pool;
+  // Filled hidden when the level is built, as the game's pools are.
+  Template fill{"pool", [&](Entity& root) {
+                  for (int i = 0; i < kPool; ++i) {
+                    Entity& e = engine.CreateEntity(i % 2 == 0 ? "crate" : "pack", &root.node());
+                    e.SetActive(false);
+                    if (i % 2 == 0)
+                      e.Add<Collider>(Collider::Box{{}, {1, 1, 1}});
+                    else
+                      e.Add<Collider>(Collider::Sphere{{}, 0.5f}, true);
+                    pool.push_back(&e);
+                  }
+                }};
+  engine.Instantiate(fill);
+  engine.Step(0.02f);
+  int deepest = 0;
+  for (int cycle = 0; cycle < 3000; ++cycle) {
+    Entity& shown = *pool[static_cast<size_t>(cycle * 37 % kPool)];
+    const float z = static_cast<float>(cycle) * 2.0f;
+    shown.node().SetPosition({static_cast<float>(cycle % 5) - 2.0f, 0.5f, z});
+    shown.SetActive(true);
+    engine.Step(0.02f);
+    shown.node().SetPosition({static_cast<float>(cycle % 5) - 2.0f, 0.5f, z + 1.0f});
+    engine.Step(0.02f);
+    if (cycle % 3 != 0) shown.SetActive(false);  // a third stay out on the road a while
+    if (cycle % 3 == 0 && cycle >= 30) pool[static_cast<size_t>((cycle - 30) * 37 % kPool)]->SetActive(false);
+    deepest = std::max(deepest, world.queryTreeDepth());
+  }
+  EXPECT_LE(deepest, 32);
+  int live = 0;
+  for (Entity* e : pool) live += e->activeSelf() ? 1 : 0;
+  EXPECT_EQ(world.colliderCount(), live);
+  // What is shown is found where it is, and only that.
+  Entity& kept = *pool[static_cast<size_t>(2997 * 37 % kPool)];
+  ASSERT_TRUE(kept.activeSelf());
+  EXPECT_EQ(Names(Physics::OverlapSphere(kept.node().position(), 0.1f, LayerBits::All())),
+            std::vector<std::string>{kept.name()});
 }
