@@ -220,16 +220,14 @@ TEST(Simulator, ASamplesCarsAffordableAreTheGarages) {
   EXPECT_EQ(samples[0].coinsAtStart, 50);
   KeyCurve prices;
   {
-    // The coin manager alone, without the interface its fields name: those lines are not this test's.
-    const Log::Sink previous = Log::SetSink([](Log::Level, std::string_view) {});
     Engine engine;
     ASSERT_EQ(ResourceLoader::LoadAll(resources), 0);
+    // The coin manager alone, without the interface its fields name: those lines are not this test's.
+    const Log::Sink previous = Log::SetSink([](Log::Level, std::string_view) {});
     for (const Template& t : SceneData::Of("Game").entities)
-      if (t.name == "Money") {
-        Entity& e = engine.Instantiate(t);
-        ASSERT_NE(e.Get<MoneyManager>(), nullptr);
-        prices = e.Get<MoneyManager>()->addBtnSettings.priceCurve;
-      }
+      if (t.name == "Money")
+        if (const MoneyManager* money = engine.Instantiate(t).Get<MoneyManager>())
+          prices = money->addBtnSettings.priceCurve;
     Log::SetSink(previous);
   }
   ASSERT_FALSE(prices.keys().empty());
