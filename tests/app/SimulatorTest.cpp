@@ -45,8 +45,8 @@ SimulatorOptions Options(std::vector<std::string_view> words) {
 
 bool SameSample(const Simulator::Sample& a, const Simulator::Sample& b) {
   return a.policy == b.policy && a.run == b.run && a.level == b.level && a.won == b.won &&
-         a.gameSeconds == b.gameSeconds && a.coinsAtStart == b.coinsAtStart && a.carsAffordable == b.carsAffordable && a.coinsEarned == b.coinsEarned &&
-         a.carsLost == b.carsLost && a.bossReached == b.bossReached && a.hasBoss == b.hasBoss;
+         a.gameSeconds == b.gameSeconds && a.coinsAtStart == b.coinsAtStart && a.carsAffordable == b.carsAffordable &&
+         a.coinsEarned == b.coinsEarned && a.carsLost == b.carsLost && a.bossReached == b.bossReached && a.hasBoss == b.hasBoss;
 }
 
 }  // namespace
