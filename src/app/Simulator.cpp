@@ -21,10 +21,12 @@
 #include "content/ResourceLoader.h"
 #include "framework/SA.h"
 #include "framework/SaveFile.h"
+#include "garage/MoneyManager.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/KeyCurve.h"
 #include "platform/math/Random.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -82,8 +84,18 @@ void PlayOnEngine(const std::string& resources, const std::filesystem::path& dir
   std::filesystem::remove_all(directory, ec);
 }
 
-Simulator::Sample SampleOf(const Autopilot::LevelResult& r, int policy, int run, int level) {
+// What the coins buy as a level's scene comes up: the game's price curve from the
+// purchase index the garage will set, the cars of the save it restores.
+int CarsAffordableNow() {
+  const auto& save = SA::SaveData.value();
+  const MoneyManager* money = MoneyManager::scr.get();
+  if (save == nullptr || money == nullptr) return 0;
+  return Simulator::CarsAffordable(money->addBtnSettings.priceCurve, save->cars.Count(), save->coins);
+}
+
+Simulator::Sample SampleOf(const Autopilot::LevelResult& r, int policy, int run, int level, int carsAffordable) {
   Simulator::Sample s;
+  s.carsAffordable = carsAffordable;
   s.policy = policy;
   s.run = run;
   s.level = level;
@@ -114,6 +126,19 @@ struct Attempts {
 
 }  // namespace
 
+int Simulator::CarsAffordable(const KeyCurve& priceCurve, int index, int coins) {
+  MoneyManager::AddButtonSettings button;
+  button.priceCurve = priceCurve;
+  button.btnIndex = index;
+  int cars = 0;
+  for (int left = coins; cars < kMostCarsCounted; ++cars, ++button.btnIndex) {
+    const int price = button.CalculatePrice();
+    if (price > left) break;
+    left -= price;
+  }
+  return cars;
+}
+
 uint32_t Simulator::RunSeed(uint32_t seed, int run) { return Mix(uint64_t{seed} << 32 | static_cast<uint32_t>(run)); }
 
 uint32_t Simulator::LevelSeed(uint32_t runSeed, int level) {
@@ -129,11 +154,16 @@ std::vector<Simulator::Sample> Simulator::PlayRun(const SimulatorOptions& o, int
                                            std::to_string(run));
   std::vector<Sample> samples;
   Attempts attempts;
+  int affordable = 0;  // at the start of the level being played
   if (o.campaign) {
     Listeners campaign;
-    campaign.levelStart = [&](int level) { return level <= o.lastLevel; };
+    campaign.levelStart = [&](int level) {
+      affordable = CarsAffordableNow();
+      return level <= o.lastLevel;
+    };
     campaign.result = [&](const Autopilot::LevelResult& r) {
-      if (r.level >= o.firstLevel && r.level <= o.lastLevel) samples.push_back(SampleOf(r, policyIndex, run, r.level));
+      if (r.level >= o.firstLevel && r.level <= o.lastLevel)
+        samples.push_back(SampleOf(r, policyIndex, run, r.level, affordable));
       return attempts.Count(r) && !(r.won && r.level >= o.lastLevel);
     };
     PlayOnEngine(resources, directory, nullptr, seed, policy, campaign);
@@ -151,9 +181,12 @@ std::vector<Simulator::Sample> Simulator::PlayRun(const SimulatorOptions& o, int
   PlayOnEngine(resources, directory, nullptr, seed, policy, pass);
   for (const auto& [level, save] : starts) {
     Listeners once;
-    once.levelStart = [](int) { return true; };
+    once.levelStart = [&](int) {
+      affordable = CarsAffordableNow();
+      return true;
+    };
     once.result = [&, level = level](const Autopilot::LevelResult& r) {
-      samples.push_back(SampleOf(r, policyIndex, run, level));
+      samples.push_back(SampleOf(r, policyIndex, run, level, affordable));
       return false;
     };
     PlayOnEngine(resources, directory, &save, LevelSeed(seed, level), policy, once);

@@ -8,6 +8,7 @@
 
 #include "app/SimulatorOptions.h"
 
+class KeyCurve;
 struct Policy;
 
 // Plays levels many times, headless, with the autopilot under a policy, and
@@ -45,11 +46,20 @@ class Simulator {
     bool won = false;
     double gameSeconds = 0.0;  // from start to the result
     int coinsAtStart = 0;      // as the level's garage opened
+    int carsAffordable = 0;    // cars those coins buy in a row as the garage opens (CarsAffordable)
     int coinsEarned = 0;       // from the run's start to the result, reward included
     int carsLost = 0;
     bool bossReached = false;  // the boss was shown
     bool hasBoss = false;      // the level has one
   };
+
+  // CarsAffordable stops counting here: a 5 by 4 grid holds ten cars.
+  static constexpr int kMostCarsCounted = 20;
+
+  // The cars `coins` pay for one after another at the rising price: the price
+  // curve at purchase index `index`, then at index + 1, and so on, each price
+  // truncated as the garage truncates it; at most kMostCarsCounted.
+  static int CarsAffordable(const KeyCurve& priceCurve, int index, int coins);
 
   // The seed of run `run` for --seed `seed`, and of a level played from its save.
   static uint32_t RunSeed(uint32_t seed, int run);

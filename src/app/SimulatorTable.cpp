@@ -46,6 +46,12 @@ constexpr Column kColumns[] = {
     {"coins at start", "median_coins_at_start",
      [](const Row& r) { return Played(r) ? Format("%.0f", r.medianCoinsAtStart) : "-"; },
      [](const Row& r) { return Played(r) ? Format("%.1f", r.medianCoinsAtStart) : ""; }},
+    {"cars to buy", "median_cars_affordable",
+     [](const Row& r) { return Played(r) ? Format("%.1f", r.medianCarsAffordable) : "-"; },
+     [](const Row& r) { return Played(r) ? Format("%.1f", r.medianCarsAffordable) : ""; }},
+    {"most to buy", "most_cars_affordable",
+     [](const Row& r) { return Played(r) ? std::to_string(r.mostCarsAffordable) : "-"; },
+     [](const Row& r) { return Played(r) ? std::to_string(r.mostCarsAffordable) : ""; }},
     {"cars lost", "median_cars_lost", [](const Row& r) { return Played(r) ? Format("%.1f", r.medianCarsLost) : "-"; },
      [](const Row& r) { return Played(r) ? Format("%.1f", r.medianCarsLost) : ""; }},
     {"boss reached", "boss_reached",
@@ -77,7 +83,7 @@ std::vector<Row> SimulatorTable::Rows(const SimulatorOptions& o, const std::vect
       Row row;
       row.policy = o.policies[p]->name;
       row.level = level;
-      std::vector<double> seconds, earned, atStart, lost;
+      std::vector<double> seconds, earned, atStart, lost, affordable;
       int wins = 0, bosses = 0;
       for (const Simulator::Sample& s : samples) {
         if (s.policy != static_cast<int>(p) || s.level != level) continue;
@@ -89,6 +95,8 @@ std::vector<Row> SimulatorTable::Rows(const SimulatorOptions& o, const std::vect
         earned.push_back(s.coinsEarned);
         atStart.push_back(s.coinsAtStart);
         lost.push_back(s.carsLost);
+        affordable.push_back(s.carsAffordable);
+        row.mostCarsAffordable = std::max(row.mostCarsAffordable, s.carsAffordable);
       }
       if (row.runs > 0) {
         const double n = row.runs;
@@ -99,6 +107,7 @@ std::vector<Row> SimulatorTable::Rows(const SimulatorOptions& o, const std::vect
         row.medianCoinsEarned = Median(earned);
         row.medianCoinsAtStart = Median(atStart);
         row.medianCarsLost = Median(lost);
+        row.medianCarsAffordable = Median(affordable);
       }
       rows.push_back(row);
     }

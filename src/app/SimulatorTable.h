@@ -20,6 +20,8 @@ class SimulatorTable {
     double medianCoinsEarned = 0.0;
     double medianCoinsAtStart = 0.0;
     double medianCarsLost = 0.0;
+    double medianCarsAffordable = 0.0;  // cars the coins at the start buy in a row
+    int mostCarsAffordable = 0;
     bool hasBoss = false;      // some sample's level had a boss
     double bossReached = 0.0;  // the share of samples that saw it
   };

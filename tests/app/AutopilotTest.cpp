@@ -49,7 +49,7 @@ TEST(Autopilot, PlaysTheGarageAndTheDriveFromASave) {
   };
   const Case cases[] = {
       {"saved cars, no coins", "coins=0 cars=MachineGun,MachineGun,Rocket", {"MachineGun2", "Rocket"}},
-      {"coins for three cars", "coins=100", {"MachineGun", "MachineGun2"}},
+      {"coins for three cars", "coins=170", {"MachineGun", "MachineGun2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,7 +140,7 @@ class AutopilotInScenes : public FrameworkFixture {
 
 TEST_F(AutopilotInScenes, SteersTheConvoyWithinItsLimits) {
   StandardAssets::SaveData record;
-  record.coins = 100;
+  record.coins = 170;  // three cars at the shipped prices
   ASSERT_TRUE(AtomicFile::Replace(StandardAssets::SA::Hide::savePath(), StandardAssets::SaveFile::Encode(record)));
   engine->scenes().LoadScene(0);
   Autopilot pilot;

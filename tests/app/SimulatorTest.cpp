@@ -12,6 +12,14 @@
 #include "app/Simulator.h"
 #include "app/SimulatorChart.h"
 #include "app/SimulatorTable.h"
+#include "content/ResourceLoader.h"
+#include "content/SceneData.h"
+#include "garage/MoneyManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/Template.h"
+#include "platform/math/KeyCurve.h"
 #include "platform/render/PngFile.h"
 #include "platform/storage/AtomicFile.h"
 #include "support/Programs.h"
@@ -37,8 +45,8 @@ SimulatorOptions Options(std::vector<std::string_view> words) {
 
 bool SameSample(const Simulator::Sample& a, const Simulator::Sample& b) {
   return a.policy == b.policy && a.run == b.run && a.level == b.level && a.won == b.won &&
-         a.gameSeconds == b.gameSeconds && a.coinsAtStart == b.coinsAtStart && a.coinsEarned == b.coinsEarned &&
-         a.carsLost == b.carsLost && a.bossReached == b.bossReached && a.hasBoss == b.hasBoss;
+         a.gameSeconds == b.gameSeconds && a.coinsAtStart == b.coinsAtStart && a.carsAffordable == b.carsAffordable &&
+         a.coinsEarned == b.coinsEarned && a.carsLost == b.carsLost && a.bossReached == b.bossReached && a.hasBoss == b.hasBoss;
 }
 
 }  // namespace
@@ -141,6 +149,7 @@ TEST(SimulatorTable, FiguresAreTheSamplesMediansAndShares) {
     s.gameSeconds = seconds[run];
     s.coinsEarned = 100 * (run + 1);
     s.coinsAtStart = 50;
+    s.carsAffordable = run == 2 ? 4 : 1;
     s.carsLost = run == 3 ? 2 : 0;
     s.hasBoss = true;
     s.bossReached = run < 1;
@@ -157,18 +166,20 @@ TEST(SimulatorTable, FiguresAreTheSamplesMediansAndShares) {
   EXPECT_DOUBLE_EQ(r.medianCoinsEarned, 250.0);
   EXPECT_DOUBLE_EQ(r.medianCoinsAtStart, 50.0);
   EXPECT_DOUBLE_EQ(r.medianCarsLost, 0.0);
+  EXPECT_DOUBLE_EQ(r.medianCarsAffordable, 1.0);
+  EXPECT_EQ(r.mostCarsAffordable, 4);
   EXPECT_DOUBLE_EQ(r.bossReached, 0.25);
   EXPECT_EQ(rows[1].level, 4);
   EXPECT_EQ(rows[1].runs, 0);
 
   const std::string text = SimulatorTable::Text(rows);
-  EXPECT_NE(text.find("idle        3     4       75%      25.0   40.0           250              50        0.0           25%"),
+  EXPECT_NE(text.find("idle        3     4       75%      25.0   40.0           250              50          1.0            4        0.0           25%"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("idle        4     0         -         -      -"), std::string::npos) << text;
   const std::string csv = SimulatorTable::Csv(rows);
-  EXPECT_NE(csv.find("idle,3,4,0.750,25.00,40.00,250.0,50.0,0.0,0.250\n"), std::string::npos) << csv;
-  EXPECT_NE(csv.find("idle,4,0,,,,,,,\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("idle,3,4,0.750,25.00,40.00,250.0,50.0,1.0,4,0.0,0.250\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("idle,4,0,,,,,,,,,\n"), std::string::npos) << csv;
 
   struct Percentile {
     std::vector<double> values;
@@ -178,6 +189,50 @@ TEST(SimulatorTable, FiguresAreTheSamplesMediansAndShares) {
       {{5.0}, 0.9, 5.0}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.9, 9.0}, {{3, 1, 2}, 0.5, 2.0}, {{4, 1, 3, 2}, 0.25, 1.0}};
   for (const Percentile& p : percentiles) EXPECT_DOUBLE_EQ(SimulatorTable::Percentile(p.values, p.share), p.expected);
   EXPECT_DOUBLE_EQ(SimulatorTable::Median({7.0, 1.0, 4.0}), 4.0);
+}
+
+// The cars a garage's coins pay for in a row: each at the curve's price (cut to
+// a whole coin) from the grid's purchase index on, the coins falling with each.
+TEST(Simulator, CarsAffordableBuyInARowAtTheRisingPrice) {
+  const KeyCurve prices({{0, 20}, {1, 35}, {2, 45.9f}, {3, 58}});
+  struct Case {
+    int index, coins, cars;
+  };
+  const Case cases[] = {
+      {0, 19, 0}, {0, 20, 1}, {0, 54, 1}, {0, 55, 2},  // 20, then 20 + 35
+      {0, 100, 3}, {0, 157, 3}, {0, 158, 4},            // 20 + 35 + 45 (cut from 45.9), + 58
+      {2, 44, 0}, {2, 103, 2}, {3, 174, 3},              // from a grid of two or three cars; the last price holds
+      {0, -5, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Simulator::CarsAffordable(prices, c.index, c.coins), c.cars) << "index " << c.index << ", " << c.coins;
+  EXPECT_EQ(Simulator::CarsAffordable(KeyCurve::Constant(0, 1, 0), 0, 0), Simulator::kMostCarsCounted)
+      << "free cars are counted up to the bound";
+}
+
+// A new player's first garage: the figure comes from the shipped price curve at
+// an empty grid and the 50 coins a new save holds.
+TEST(Simulator, ASamplesCarsAffordableAreTheGarages) {
+  const SimulatorOptions options = Options({"--levels", "1", "--runs", "1", "--policy", "careful"});
+  const std::string resources = std::string(IRONROAD_SOURCE_DIR) + "/resources";
+  const std::vector<Simulator::Sample> samples = Simulator::Play(options, resources);
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_EQ(samples[0].coinsAtStart, 50);
+  KeyCurve prices;
+  {
+    Engine engine;
+    ASSERT_EQ(ResourceLoader::LoadAll(resources), 0);
+    // The coin manager alone, without the interface its fields name: those lines are not this test's.
+    const Log::Sink previous = Log::SetSink([](Log::Level, std::string_view) {});
+    for (const Template& t : SceneData::Of("Game").entities)
+      if (t.name == "Money")
+        if (const MoneyManager* money = engine.Instantiate(t).Get<MoneyManager>())
+          prices = money->addBtnSettings.priceCurve;
+    Log::SetSink(previous);
+  }
+  ASSERT_FALSE(prices.keys().empty());
+  EXPECT_EQ(samples[0].carsAffordable, Simulator::CarsAffordable(prices, 0, 50));
+  EXPECT_GE(samples[0].carsAffordable, 1) << "a new player can buy a first car";
 }
 
 // The chart draws each policy's line in its own colour at the height of its

@@ -75,6 +75,7 @@ TEST(WindowLoop, AResizedScreenRefitsTheInterfaceTheCameraAndThePointer) {
   ASSERT_EQ(ResourceLoader::LoadAll(std::string(IRONROAD_SOURCE_DIR) + "/resources"), 0);
   StandardAssets::SaveData record;
   record.cars.Add(0);
+  record.coins = 100;  // enough for a second car: the add button is drawn in its normal form
   ASSERT_TRUE(AtomicFile::Replace((dir.path() / "save.data").string(), StandardAssets::SaveFile::Encode(record)));
   EngineSetup::Install(engine, dir.str());
   InputSystem& input = InputSystem::Install(engine);

@@ -85,9 +85,10 @@ class GameScenes : public FrameworkFixture {
   }
   // A save file holding that level index, then a cold start into the garage
   // with the fade over.
-  void BootIntoGarage(int savedLevel, std::vector<int32_t> savedCars = {}) {
+  void BootIntoGarage(int savedLevel, std::vector<int32_t> savedCars = {}, int32_t savedCoins = SaveData{}.coins) {
     SaveData record;
     record.level = savedLevel;
+    record.coins = savedCoins;
     for (int32_t car : savedCars) record.cars.Add(car);
     ASSERT_TRUE(AtomicFile::Replace(SA::Hide::savePath(), SaveFile::Encode(record)));
     engine->scenes().LoadScene(0);
@@ -570,7 +571,7 @@ TEST_F(GameScenes, TheStageWarningWaitsHiddenAndFlashesWhenTheFirstStageStarts) 
 // convoy's cars saved; in the garage it opens and closes the settings; on a
 // result panel it does nothing.
 TEST_F(GameScenes, EscapePausesARunAndOpensTheSettingsInTheGarage) {
-  BootIntoGarage(0, {0, 3});
+  BootIntoGarage(0, {0, 3}, 200);  // coins for a third car
   ASSERT_TRUE(PanelManager::manager.exists());
   auto shown = [](PanelType t) {  // the current scene's panels
     for (PanelTypeHolder* h : PanelManager::manager->allPanels())
