@@ -126,7 +126,8 @@ std::string SimulatorOptions::Usage() {
          "          a policy is " + Policy::Names() + ";\n"
          "          plays levels A to B N times with each policy, headless and through the pointer,\n"
          "          and prints a table per policy and level: win rate, game seconds (median, 90th\n"
-         "          percentile), coins earned and at the start, cars lost, boss reached. Each level\n"
+         "          percentile), coins earned and at the start, the cars those coins buy in a row\n"
+         "          (median, most), cars lost, boss reached. Each level\n"
          "          starts from the save its policy had on reaching it; --campaign plays them in one\n"
          "          sequence from a new player's save instead, a lost level played again.\n"
          "          Runs spread over --jobs threads (one per core); the table does not depend on it.\n";
