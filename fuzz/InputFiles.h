@@ -1,13 +1,13 @@
 #pragma once
 
-// A resources directory of the fuzz targets' own, filled from one input per run and
-// read by the resource loader as the game reads its data: the input holds the files'
-// texts one after another, each ended by a zero byte, and the target names the files
-// they become. An empty text leaves its file out, so a missing file is tried as well.
-// The files are held in memory and handed to the loader as its files (no disk in
-// between, which would cost more than the reading itself). One engine serves every
-// run: its resources and other engine-local values are dropped after each load, so
-// each load starts as in a new engine without the cost of making one.
+// The resources of a data fuzz target, filled from one input per run and read by the
+// resource loader as the game reads its data: the input holds the files' texts one
+// after another, each ended by a zero byte, and the target names the files they
+// become. An empty text leaves its file out, so a missing file is tried as well.
+// The files are held in memory and handed to the loader as its files (a disk in
+// between would cost more than the reading itself). One engine serves every run: its
+// resources and other engine-local values are dropped after each load, so each load
+// starts as in a new engine without the cost of making one.
 // Every error line must name the file it is about, and a load that counts no faulty
 // file must log no error; anything else aborts, which libFuzzer reports as a finding.
 
@@ -23,7 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-class DataDirectory final : public DataFiles {
+class InputFiles final : public DataFiles {
  public:
   // The input's texts, at most `most` of them (the last one takes the rest).
   static std::vector<std::string_view> Split(const std::uint8_t* data, std::size_t size, std::size_t most) {
