@@ -1,17 +1,17 @@
 // The scene files, scenes/Boot.json and scenes/Game.json, with templates their
 // entities may name: templates/A.json, B.json … after them.
 
-#include "DataDirectory.h"
+#include "InputFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static DataDirectory dir;
-  const auto parts = DataDirectory::Split(data, size, 8);
+  static InputFiles files;
+  const auto parts = InputFiles::Split(data, size, 8);
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i < 2)
-      dir.Put(i == 0 ? "scenes/Boot.json" : "scenes/Game.json", parts[i]);
+      files.Put(i == 0 ? "scenes/Boot.json" : "scenes/Game.json", parts[i]);
     else
-      dir.Put("templates/" + std::string(1, static_cast<char>('A' + i - 2)) + ".json", parts[i]);
+      files.Put("templates/" + std::string(1, static_cast<char>('A' + i - 2)) + ".json", parts[i]);
   }
-  dir.Load();
+  files.Load();
   return 0;
 }

@@ -3,13 +3,13 @@
 // builds too many entities or nests too deep through the templates it names, nodes
 // built as a template) and the names resolved.
 
-#include "DataDirectory.h"
+#include "InputFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static DataDirectory dir;
-  const auto parts = DataDirectory::Split(data, size, 8);
+  static InputFiles files;
+  const auto parts = InputFiles::Split(data, size, 8);
   for (std::size_t i = 0; i < parts.size(); ++i)
-    dir.Put("templates/" + std::string(1, static_cast<char>('A' + i)) + ".json", parts[i]);
-  dir.Load();
+    files.Put("templates/" + std::string(1, static_cast<char>('A' + i)) + ".json", parts[i]);
+  files.Load();
   return 0;
 }

@@ -1,10 +1,8 @@
 #include "content/DataSession.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -12,12 +10,12 @@
 #include <system_error>
 
 #include "content/ComponentRegistry.h"
+#include "content/DataFiles.h"
 #include "content/FieldTable.h"
 #include "content/ResourceLoader.h"
 #include "content/TreePlan.h"
 #include "platform/core/Log.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -457,27 +455,19 @@ void DataSession::Fault(const std::string& file, const std::string& message) {
   faulty_.insert(file);
 }
 
-DataSession::ReadResult DataSession::Read(const fs::path& path, const std::string& shownName, DataValue& out) {
-  std::error_code ec;
-  fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return ReadResult::missing;
-  auto cannot = [&](const std::string& why) {
-    Fault(shownName, "cannot be read (" + why + ")");
-    return ReadResult::failed;
-  };
-  if (ec) return cannot(ec.message());
-  if (status.type() == fs::file_type::directory) return cannot("it is a directory");
-  if (status.type() != fs::file_type::regular) return cannot("not a regular file");
-  uintmax_t size = fs::file_size(path, ec);
-  if (ec) return cannot(ec.message());
-  if (size > kMaxFileBytes) return cannot("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return cannot(std::strerror(errno));
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  if (in.bad()) return cannot(std::strerror(errno));
-  text.resize(static_cast<size_t>(in.gcount()));
+DataSession::ReadResult DataSession::Read(const DataFiles& files, const std::string& relative,
+                                          const std::string& shownName, DataValue& out) {
+  std::string text;
+  std::string why;
+  switch (files.Read(relative, kMaxFileBytes, text, why)) {
+    case DataFiles::Found::missing:
+      return ReadResult::missing;
+    case DataFiles::Found::unusable:
+      Fault(shownName, "cannot be read (" + why + ")");
+      return ReadResult::failed;
+    case DataFiles::Found::text:
+      break;
+  }
 
   if (size_t at = TooDeep(text); at != std::string::npos) {
     auto [line, column] = LineAndColumn(text, at);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -9,6 +8,7 @@
 #include <vector>
 
 class ComponentRegistry;
+class DataFiles;
 class Entity;
 class FieldTableBase;
 struct Template;
@@ -61,11 +61,12 @@ class DataSession {
   // Arrays and objects nest at most this deep in a file.
   static constexpr size_t kMaxNesting = 64;
 
-  // Reads a regular file holding one JSON object into out. A missing file is
-  // only reported as missing; anything else that keeps it from being used (a
-  // directory, no permission, too large, a syntax error or nesting deeper than
-  // kMaxNesting, with its line and column) is logged as a fault of shownName.
-  ReadResult Read(const std::filesystem::path& path, const std::string& shownName, DataValue& out);
+  // Reads the file at `relative` among `files`, holding one JSON object, into
+  // out. A missing file is only reported as missing; anything else that keeps it
+  // from being used (a directory, no permission, too large, a syntax error or
+  // nesting deeper than kMaxNesting, with its line and column) is logged as a
+  // fault of shownName.
+  ReadResult Read(const DataFiles& files, const std::string& relative, const std::string& shownName, DataValue& out);
   // Applies a table to the top-level object of a file, reporting every fault.
   void Apply(const DataValue& value, const FieldTableBase& table, void* record);
   // The entity tree of a template or level file: its node fields, components

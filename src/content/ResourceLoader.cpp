@@ -9,6 +9,7 @@
 
 #include "combat/LevelManager.h"
 #include "content/ComponentRegistry.h"
+#include "content/DataFiles.h"
 #include "content/DataSession.h"
 #include "content/FieldTable.h"
 #include "content/LevelCatalogue.h"
@@ -148,10 +149,10 @@ uint64_t LandsAt(std::string_view path) {
 
 class Loader {
  public:
-  explicit Loader(fs::path dir) : dir_(std::move(dir)) {}
+  explicit Loader(const DataFiles& files) : files_(files) {}
 
   int Run() {
-    TextStylesFile::Load(dir_, session_);  // before the settings, which name it
+    TextStylesFile::Load(files_, session_);  // before the settings, which name it
     Settings();
     Services();
     Templates();
@@ -198,7 +199,7 @@ class Loader {
   void Asset(const std::string& name, const FieldTable<T>& fields, const char* what) {
     const std::string shown = Shown(name + ".json");
     DataValue doc;
-    if (session_.Read(dir_ / (name + ".json"), shown, doc) != DataSession::ReadResult::ok) {
+    if (session_.Read(files_, name + ".json", shown, doc) != DataSession::ReadResult::ok) {
       if (session_.IsFaulty(shown)) Log::Error(shown + ": the " + what + " defaults are used");
       return;
     }
@@ -209,9 +210,9 @@ class Loader {
   }
 
   // Reads one entity-tree file; null when it cannot be used at all.
-  std::shared_ptr<TreePlan> ReadPlan(const fs::path& path, const std::string& shown) {
+  std::shared_ptr<TreePlan> ReadPlan(const std::string& relative) {
     DataValue doc;
-    if (session_.Read(path, shown, doc) != DataSession::ReadResult::ok) return nullptr;
+    if (session_.Read(files_, relative, Shown(relative), doc) != DataSession::ReadResult::ok) return nullptr;
     return session_.ReadTree(doc, ComponentRegistry::Game());
   }
 
@@ -222,14 +223,14 @@ class Loader {
   }
 
   void Templates() {
-    std::error_code ec;
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(dir_ / "templates", ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().extension() == ".json") files.push_back(it->path());
+    for (const std::string& name : files_.Names("templates"))
+      if (fs::path(name).extension() == ".json") files.push_back(name);
     std::sort(files.begin(), files.end());
     for (const fs::path& path : files) {
-      const std::string shown = Shown("templates/" + path.filename().string());
-      auto plan = ReadPlan(path, shown);
+      const std::string relative = "templates/" + path.string();
+      const std::string shown = Shown(relative);
+      auto plan = ReadPlan(relative);
       if (plan == nullptr) {
         Log::Error(shown + ": this template is left out");
         continue;
@@ -250,7 +251,7 @@ class Loader {
     const std::string shown = Shown("Levels/Levels.json");
     DataValue doc;
     catalogue_ = std::make_shared<LevelCatalogue>();
-    switch (session_.Read(dir_ / "Levels" / "Levels.json", shown, doc)) {
+    switch (session_.Read(files_, "Levels/Levels.json", shown, doc)) {
       case DataSession::ReadResult::missing:
         catalogue_ = nullptr;
         return;  // no levels shipped: the level selection plays nothing
@@ -268,7 +269,7 @@ class Loader {
     for (int n = 1; n <= catalogue_->levelCount; ++n) {
       const std::string name = LevelSpawnManager::TemplateName(n);
       const std::string shownLevel = Shown(name + ".json");
-      std::shared_ptr<TreePlan> plan = ReadPlan(dir_ / (name + ".json"), shownLevel);
+      std::shared_ptr<TreePlan> plan = ReadPlan(name + ".json");
       // Levels.json promises every level up to its count.
       if (plan == nullptr && !session_.IsFaulty(shownLevel)) session_.Fault(shownLevel, "cannot be read (no such file)");
       // A level is played through the director at its root: without one there is no garage and no run.
@@ -291,7 +292,7 @@ class Loader {
   void Scene(const std::string& scene) {
     const std::string shown = Shown("scenes/" + scene + ".json");
     DataValue doc;
-    if (session_.Read(dir_ / "scenes" / (scene + ".json"), shown, doc) != DataSession::ReadResult::ok) return;
+    if (session_.Read(files_, "scenes/" + scene + ".json", shown, doc) != DataSession::ReadResult::ok) return;
     auto data = std::make_shared<SceneData>();
     data->file = shown;
     session_.Apply(doc, SceneFields(), data.get());
@@ -465,7 +466,7 @@ class Loader {
 
   static const ComponentRegistry::Entry* Director() { return ComponentRegistry::Game().Find<LevelManager>(); }
 
-  fs::path dir_;
+  const DataFiles& files_;
   DataSession session_;
   std::vector<TreeFile> trees_;
   std::map<std::string, size_t> byFile_;  // TreeFile::key() -> tree
@@ -476,7 +477,8 @@ class Loader {
 
 }  // namespace
 
-int ResourceLoader::LoadAll(const std::string& directory) { return Loader(directory).Run(); }
+int ResourceLoader::LoadAll(const std::string& directory) { return LoadAll(*DataFiles::Directory(directory)); }
+int ResourceLoader::LoadAll(const DataFiles& files) { return Loader(files).Run(); }
 
 const Template* ResourceLoader::FindTemplate(const std::string& name) { return ::FindTemplate(name); }
 const SceneData* ResourceLoader::FindScene(const std::string& scene) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class DataFiles;
 struct LevelCatalogue;
 struct SceneData;
 struct Template;
@@ -24,6 +25,9 @@ class ResourceLoader {
   // line, so the game can run whatever the count; it is there for the caller
   // that wants clean data (the tests, a strict start-up).
   static int LoadAll(const std::string& directory);
+  // The same from files that need not be on disk (by their path inside the
+  // resources: "Levels/Level 2.json"); the lines name them as above.
+  static int LoadAll(const DataFiles& files);
 
   // Registered content, or nullptr when there is none.
   static const Template* FindTemplate(const std::string& name);

@@ -101,11 +101,11 @@ std::string Names(const std::map<std::string, const FontSettings*>& fonts) {
 
 }  // namespace
 
-void TextStylesFile::Load(const std::filesystem::path& directory, DataSession& session) {
+void TextStylesFile::Load(const DataFiles& files, DataSession& session) {
   const std::string file = std::string(kAssetName) + ".json";
   const std::string shown = "resources/" + file;
   DataValue doc;
-  if (session.Read(directory / file, shown, doc) != DataSession::ReadResult::ok) {
+  if (session.Read(files, file, shown, doc) != DataSession::ReadResult::ok) {
     if (session.IsFaulty(shown)) Log::Error(shown + ": no text styles; labels keep their base sizes");
     return;
   }

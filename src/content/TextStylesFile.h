@@ -1,9 +1,8 @@
 #pragma once
 
-#include <filesystem>
-
 #include "content/FieldTable.h"
 
+class DataFiles;
 class DataSession;
 class TextSettingsData;
 
@@ -21,9 +20,9 @@ class TextStylesFile {
   static constexpr const char* kAssetName = "TextSettingsData";
   static constexpr const char* kFontPrefix = "Fonts/";
 
-  // Reads and registers the asset from a resources directory; read before the
-  // settings, which refer to it.
-  static void Load(const std::filesystem::path& directory, DataSession& session);
+  // Reads and registers the asset from the resources; read before the settings,
+  // which refer to it.
+  static void Load(const DataFiles& files, DataSession& session);
 
   // The settings' reference to the asset, written as its name: null when the
   // asset was not loaded.

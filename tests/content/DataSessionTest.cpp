@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DataFiles.h"
 #include "content/DataSession.h"
 #include "content/FieldTable.h"
 #include "platform/core/Log.h"
@@ -91,7 +92,8 @@ TEST(DataSession, BadValuesAreNamedByPathAndKeepTheirDefaults) {
     DataSession session;
     DataValue doc;
     LogCapture log;
-    ASSERT_EQ(session.Read(dir.path() / "probe.json", "resources/probe.json", doc), DataSession::ReadResult::ok);
+    ASSERT_EQ(session.Read(*DataFiles::Directory(dir.path()), "probe.json", "resources/probe.json", doc),
+              DataSession::ReadResult::ok);
     Probe probe;
     session.Apply(doc, ProbeFields(), &probe);
     EXPECT_EQ(session.faultyFiles(), c.error != nullptr ? 1 : 0) << log.Text(Log::Level::Error);
@@ -106,7 +108,8 @@ TEST(DataSession, AMissingFileIsNotAFault) {
   TempDir dir;
   DataSession session;
   DataValue doc;
-  EXPECT_EQ(session.Read(dir.path() / "absent.json", "resources/absent.json", doc), DataSession::ReadResult::missing);
+  EXPECT_EQ(session.Read(*DataFiles::Directory(dir.path()), "absent.json", "resources/absent.json", doc),
+            DataSession::ReadResult::missing);
   EXPECT_EQ(session.faultyFiles(), 0);
   EXPECT_TRUE(doc.empty());
 }
@@ -156,7 +159,8 @@ TEST(DataSession, NumbersAtExactlyTheirBoundsAreTaken) {
       DataSession session;
       DataValue doc;
       LogCapture log;
-      ASSERT_EQ(session.Read(dir.path() / "bounds.json", "resources/bounds.json", doc), DataSession::ReadResult::ok);
+      ASSERT_EQ(session.Read(*DataFiles::Directory(dir.path()), "bounds.json", "resources/bounds.json", doc),
+                DataSession::ReadResult::ok);
       Values read;
       session.Apply(doc, table, &read);
       EXPECT_EQ(session.faultyFiles(), v.taken ? 0 : 1) << log.Text(Log::Level::Error);

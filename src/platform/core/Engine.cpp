@@ -92,6 +92,17 @@ std::unique_ptr<engine_local::Box>& Engine::LocalBox(size_t slot) {
   return locals_[slot];
 }
 
+void Engine::ClearLocals() {
+  if (!owned_.empty() || !graveyard_.empty() || !subsystems_.empty()) {
+    std::fputs("ironroad: Engine::ClearLocals on an engine with entities or subsystems; "
+               "clear only an engine that loads data\n",
+               stderr);
+    std::abort();
+  }
+  locals_.clear();
+  singletonSlots_.clear();
+}
+
 void* Engine::SingletonAt(size_t slot) {
   if (slot >= locals_.size() || !locals_[slot]) return nullptr;
   return static_cast<SingletonBox&>(*locals_[slot]).object;

@@ -132,6 +132,12 @@ class Engine {
 
   // Engine-local storage behind EngineLocal and SceneSingleton.
   std::unique_ptr<engine_local::Box>& LocalBox(size_t slot);
+  // Drops every engine-local value (the resources among them), so that the next
+  // use starts from the declared start as in a new engine: for an engine that
+  // only loads data, used again for the next load. It holds no entity and no
+  // subsystem then (they may point into the values); with one, the process stops
+  // with a message.
+  void ClearLocals();
   void* SingletonAt(size_t slot);
   bool ClaimSingleton(size_t slot, Behaviour& owner, void* object, const char* typeName);
   void TakeOverSingleton(size_t slot, Behaviour& owner, void* object);

@@ -255,3 +255,21 @@ TEST(Engine, TeardownHooksSeeTheirOwnEngine) {
   older.reset();
   EXPECT_EQ(destroyed.value(), 0);  // the newer engine's count is untouched
 }
+
+TEST(Engine, ClearLocalsStartsEveryValueAgain) {
+  // An engine used for one data load after another: what the last load left
+  // (a resource, a value set) is gone, and each value starts as declared.
+  static EngineLocal<int> counted{5};
+  Engine engine;
+  counted.value() = 9;
+  Resources::Add<int>("Levels", 3);
+  engine.ClearLocals();
+  EXPECT_EQ(counted.value(), 5);
+  EXPECT_FALSE(Resources::Contains("Levels"));
+  Resources::Add<int>("Levels", 4);
+  ASSERT_NE(Resources::Load<int>("Levels"), nullptr);
+  EXPECT_EQ(*Resources::Load<int>("Levels"), 4);
+  // With an entity, whose behaviours may point into the values, it refuses.
+  engine.CreateEntity("held");
+  EXPECT_DEATH(engine.ClearLocals(), "ClearLocals on an engine with entities");
+}
