@@ -18,6 +18,8 @@ namespace {
 
 using Mode = InterfaceRoot::RenderMode;
 
+constexpr GLbitfield kDepthBits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 // The camera a ScreenCamera root is drawn by, or nullptr when it draws as an overlay.
 const Camera* DrawingCamera(const InterfaceRoot& root) {
   if (root.renderMode != Mode::ScreenCamera) return nullptr;
@@ -55,10 +57,15 @@ void Renderer::Render(int width, int height) {
   glFrontFace(GL_CW);  // world axes are left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
+  // Nothing draws with the stencil, but the depth buffers carry one: clearing
+  // it with the depth lets a software rasteriser fill the buffer instead of
+  // keeping each pixel's stencil byte.
+  glStencilMask(0xFF);
+  glClearStencil(0);
   const auto& cameras = Camera::allCameras();
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | kDepthBits);
   }
   for (const Camera* camera : cameras) {
     const RenderView view = RenderView::Of(*camera, width, height);
@@ -69,17 +76,17 @@ void Renderer::Render(int width, int height) {
         // software rasteriser from reading the old frame back.
         const Rgba h = SkyPass::ClearColour();
         glClearColor(h.r, h.g, h.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | kDepthBits);
         break;
       }
       case Camera::ClearFlags::SolidColor: {
         const Rgba c = camera->backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | kDepthBits);
         break;
       }
       case Camera::ClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(kDepthBits);
         break;
       case Camera::ClearFlags::Nothing:
         break;
@@ -92,6 +99,8 @@ void Renderer::Render(int width, int height) {
     meshes_->DrawBlended(view);
     stats_.meshInstances += meshes_->lastInstanceCount();
     stats_.cutGroundPlanes += meshes_->lastCutPlanes();
+    stats_.foglessInstances += meshes_->lastFoglessInstances();
+    stats_.fogCuts += meshes_->lastFogCuts();
     effects_->Draw(view);
     stats_.particles += effects_->lastParticleCount();
 

@@ -47,6 +47,10 @@ class Renderer {
     int skyBands = 0;
     // Ground planes drawn only in part, where no higher top hides them.
     int cutGroundPlanes = 0;
+    // Opaque instances drawn without fog (wholly nearer than its start), and
+    // large level pieces drawn as a part without fog and a part with it.
+    int foglessInstances = 0;
+    int fogCuts = 0;
     // GL storage made since the renderer was: buffers that grew and glyphs
     // rasterised. A warm scene adds none from frame to frame.
     int storageGrowths = 0;
