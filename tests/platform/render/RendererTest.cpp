@@ -1,6 +1,8 @@
 // Small scenes drawn offscreen, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "OffscreenFixture.h"
@@ -454,6 +456,58 @@ TEST_F(RendererTest, InterfaceImagesBlendInTheirOrderWhateverProgramDrawsThem) {
       {"outside the rounded corner", 8, 149, Rgba::black()},
   };
   for (const Probe& p : probes) EXPECT_TRUE(Near(At(p.x, p.y), p.expected)) << p.what << ": " << Describe(At(p.x, p.y));
+}
+
+TEST_F(RendererTest, RoundedShapesAreWholeAndSmoothWhereverTheirPiecesMeet) {
+  // A translucent shape shows a piece drawn twice as darker and a missing one
+  // as the background: inside it every pixel is the one blended colour, outside
+  // the background, and only a pixel along its outline is between.
+  struct Case {
+    const char* name;
+    UiImage::Shape shape;
+    float x, y, w, h;
+    float fill;
+  };
+  const Case cases[] = {
+      {"wide rounded rectangle", UiImage::Shape::RoundedRectangle, 6, 30, 84, 50, 1.0f},
+      {"tall rounded rectangle", UiImage::Shape::RoundedRectangle, 20, 10, 40, 130, 1.0f},
+      {"half-filled rounded rectangle", UiImage::Shape::RoundedRectangle, 6, 30, 84, 50, 0.5f},
+      {"circle", UiImage::Shape::Circle, 8, 40, 80, 80, 1.0f},
+      {"circle in a wide rect", UiImage::Shape::Circle, 4, 50, 88, 60, 1.0f},
+      {"small circle", UiImage::Shape::Circle, 40, 70, 9, 9, 1.0f},
+  };
+  const Rgba colour{1.0f, 1.0f, 1.0f, 0.5f};
+  const Rgba blended{0.55f, 0.6f, 0.65f, 1.0f};  // half white over the background
+  AddCamera();
+  Entity& overlay = AddOverlay();
+  for (const Case& c : cases) {
+    UiImage& image = AddImage(overlay, c.x, c.y, c.w, c.h, colour);
+    image.shape = c.shape;
+    image.SetFillAmount(c.fill);
+    Draw();
+    // Distance (pixels) of a pixel centre inside the shape from its outline: negative outside.
+    const float cx = c.x + 0.5f * c.w, cy = c.y + 0.5f * c.h, side = std::min(c.w, c.h);
+    auto inside = [&](float px, float py) {
+      float bx = 0.5f * c.w, by = 0.5f * c.h, r = 0.3f * side;
+      if (c.shape == UiImage::Shape::Circle) bx = by = r = 0.5f * side;
+      const float qx = std::fabs(px - cx) - bx + r, qy = std::fabs(py - cy) - by + r;
+      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+      // A half fill from the left keeps the left half.
+      return c.fill < 1.0f ? std::min(-outside, c.x + c.fill * c.w - px) : -outside;
+    };
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const float d = inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        if (std::fabs(d) < 1.0f) continue;  // along the outline
+        const Rgba expected = d > 0.0f ? blended : kBackground;
+        if (Near(At(x, y), expected, 0.02f)) continue;
+        if (wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y) + ": " + Describe(At(x, y));
+      }
+    EXPECT_EQ(wrong, 0) << c.name << ", first at " << first;
+    engine().DestroyImmediate(image.entity());
+  }
 }
 
 }  // namespace
