@@ -161,11 +161,14 @@ void MeshBatch::Upload(Kind& kind, const std::vector<Instance>& list) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data());
 }
 
-void MeshBatch::Draw(const RenderView& view) {
+void MeshBatch::Prepare(const RenderView& view) {
   for (Kind& kind : kinds_) {
     kind.opaque.clear();
     kind.blended.clear();
+    kind.drawn.clear();
+    kind.groups.fill(0);
   }
+  opaqueCount_ = 0;
   lastInstances_ = 0;
   lastCutPlanes_ = 0;
   lastFogless_ = 0;
@@ -193,7 +196,12 @@ void MeshBatch::Draw(const RenderView& view) {
     const bool plane = &kind == &kinds_[static_cast<size_t>(MeshRenderer::Primitive::Plane)];
     Order(kind, plane ? planes_ : kind.opaque, view, fogStart);
     if (!kind.drawn.empty()) Upload(kind, kind.drawn);
+    opaqueCount_ += kind.drawn.size();
   }
+}
+
+void MeshBatch::Draw(const RenderView& view) {
+  if (opaqueCount_ == 0) return;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (size_t g = 0; g < kGroupCount; ++g) {
@@ -341,11 +349,12 @@ void MeshBatch::CutGround(const RenderView& view) {
   }
 }
 
-void MeshBatch::DrawBlended(const RenderView& view) {
+void MeshBatch::DrawBlended(const RenderView& view, bool depthTest) {
   bool any = false;
   for (Kind& kind : kinds_) any = any || !kind.blended.empty();
   if (!any) return;
   Bind(view, true);
+  if (!depthTest) glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -32,10 +32,15 @@ class MeshBatch {
   MeshBatch(const MeshBatch&) = delete;
   MeshBatch& operator=(const MeshBatch&) = delete;
 
-  // The opaque meshes (and collects the blended ones for DrawBlended).
+  // Finds what the camera sees and puts the opaque meshes in drawing order.
+  void Prepare(const RenderView& view);
+  // Whether Prepare found any opaque mesh.
+  bool hasOpaque() const { return opaqueCount_ > 0; }
+  // The opaque meshes found by Prepare.
   void Draw(const RenderView& view);
-  // The blended meshes found by the last Draw, after everything opaque.
-  void DrawBlended(const RenderView& view);
+  // The blended meshes found by Prepare, after everything opaque; without the
+  // depth test when the depth buffer holds only its cleared value.
+  void DrawBlended(const RenderView& view, bool depthTest = true);
   // Instances drawn by the last Draw (tests and benchmarks).
   int lastInstanceCount() const { return lastInstances_; }
   // Times an instance buffer has had to grow.
@@ -108,6 +113,7 @@ class MeshBatch {
   int lastCutPlanes_ = 0;
   int lastFogless_ = 0;
   int lastFogCuts_ = 0;
+  size_t opaqueCount_ = 0;
   int lastInstances_ = 0;
   int storageGrowths_ = 0;
 };

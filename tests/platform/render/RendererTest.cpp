@@ -145,6 +145,42 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderAndADepthOnlyClearKeepsThePictureBel
   EXPECT_TRUE(Near(AtCentre(), kRed)) << Describe(AtCentre());
 }
 
+TEST_F(RendererTest, ADepthOnlyCameraDrawingNoOpaqueMeshBlendsOverEverythingBelowWithoutAClear) {
+  // The first camera's near box would hide what the second draws farther away
+  // had the second kept the first one's depth.
+  Camera& first = AddCamera();
+  first.cullingMask = LayerBits::Of(0);
+  AddBox({0, 0, 4}, kRed, 0, {3, 3, 1});
+  Camera& second = AddCamera();
+  second.clearFlags = Camera::ClearFlags::Depth;
+  second.cullingMask = LayerBits::Of(1);
+  second.depth = 1;
+  Entity& root = engine().CreateEntity("Bar");
+  root.SetLayer(1);
+  root.node().SetPosition({0, 0, 8});
+  root.node().SetLocalScale(Vec3::one() * 0.01f);
+  root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
+  root.Add<UiRect>().SetSizeDelta({100, 100});
+  Entity& fill = engine().CreateEntity("Fill", &root.node());
+  auto& rect = fill.Add<UiRect>();
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetSizeDelta({0, 0});
+  fill.Add<UiImage>().color = kBlue;
+  MeshRenderer& glass = AddBox({0, 0, 9}, Rgba(0.1f, 0.8f, 0.2f, 0.5f), 1, {8, 0.5f, 0.5f});  // blended, below the bar
+  Draw();
+  EXPECT_EQ(renderer().stats().depthClearsSpared, 1);
+  EXPECT_TRUE(Near(AtCentre(), kBlue)) << "the bar over the nearer box: " << Describe(AtCentre());
+  const Rgba halfGreenOverRed{0.5f, 0.45f, 0.15f, 1.0f};
+  EXPECT_TRUE(Near(At(8, kHeight / 2), halfGreenOverRed)) << "the glass over the box: " << Describe(At(8, kHeight / 2));
+
+  // An opaque mesh drawn by the second camera needs the clear after all.
+  glass.color = kGreen;
+  Draw();
+  EXPECT_EQ(renderer().stats().depthClearsSpared, 0);
+  EXPECT_TRUE(Near(At(8, kHeight / 2), kGreen)) << Describe(At(8, kHeight / 2));
+  EXPECT_TRUE(Near(AtCentre(), kBlue)) << "the bar in front of the opaque box: " << Describe(AtCentre());
+}
+
 TEST_F(RendererTest, AnInterfaceImageDrawsAboveThe3DPicture) {
   AddCamera();
   AddBox({0, 0, 3}, kRed, 0, {4, 4, 1});
