@@ -353,6 +353,8 @@ void InterfaceBatch::AddShape(const Frame& frame, const Rect& r, Vec2 offset, Rg
   const float bx0 = 0.5f - vx / pixels.x, bx1 = 0.5f + vx / pixels.x, by0 = 0.5f - vy / pixels.y,
               by1 = 0.5f + vy / pixels.y;
   // Pieces clipped to the filled part; the shape's program draws them whole.
+  // They do not overlap, so the flat ones go first and the edge ones after:
+  // two programs an item, not one per piece.
   auto clipped = [&](float a0, float b0, float a1, float b1, bool inside) {
     a0 = std::max(a0, u0), b0 = std::max(b0, v0), a1 = std::min(a1, u1), b1 = std::min(b1, v1);
     if (inside)
@@ -360,15 +362,15 @@ void InterfaceBatch::AddShape(const Frame& frame, const Rect& r, Vec2 offset, Rg
     else
       piece(a0, b0, a1, b1, shape, 1.0f);
   };
+  clipped(bx0, by0, bx1, ay0, true);     // the tall band below the wide one
+  clipped(ax0, ay0, ax1, ay1, true);     // the wide band
+  clipped(bx0, ay1, bx1, by1, true);     // the tall band above it
   clipped(0, 0, 1, by0, false);          // below the tall band
   clipped(0, by0, bx0, ay0, false);      // beside it, below the wide band
-  clipped(bx0, by0, bx1, ay0, true);
   clipped(bx1, by0, 1, ay0, false);
   clipped(0, ay0, ax0, ay1, false);      // beside the wide band
-  clipped(ax0, ay0, ax1, ay1, true);
   clipped(ax1, ay0, 1, ay1, false);
   clipped(0, ay1, bx0, by1, false);      // beside the tall band, above the wide one
-  clipped(bx0, ay1, bx1, by1, true);
   clipped(bx1, ay1, 1, by1, false);
   clipped(0, by1, 1, 1, false);          // above the tall band
 }
