@@ -52,6 +52,22 @@ class RendererTest : public OffscreenFixture {
     return e;
   }
 
+  // A World interface root at `at`, 1 cm a unit, `size` units square, filled blue.
+  Entity& AddWorldBar(Vec3 at, float size, int layer = 0) {
+    Entity& root = engine().CreateEntity("Bar");
+    root.SetLayer(layer);
+    root.node().SetPosition(at);
+    root.node().SetLocalScale(Vec3::one() * 0.01f);
+    root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
+    root.Add<UiRect>().SetSizeDelta({size, size});
+    Entity& fill = engine().CreateEntity("Fill", &root.node());
+    auto& rect = fill.Add<UiRect>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    fill.Add<UiImage>().color = kBlue;
+    return root;
+  }
+
   UiImage& AddImage(Entity& parent, float x, float y, float w, float h, Rgba colour) {
     auto& image = AddElement(parent, x, y, w, h).Add<UiImage>();
     image.color = colour;
@@ -155,17 +171,7 @@ TEST_F(RendererTest, ADepthOnlyCameraDrawingNoOpaqueMeshBlendsOverEverythingBelo
   second.clearFlags = Camera::ClearFlags::Depth;
   second.cullingMask = LayerBits::Of(1);
   second.depth = 1;
-  Entity& root = engine().CreateEntity("Bar");
-  root.SetLayer(1);
-  root.node().SetPosition({0, 0, 8});
-  root.node().SetLocalScale(Vec3::one() * 0.01f);
-  root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
-  root.Add<UiRect>().SetSizeDelta({100, 100});
-  Entity& fill = engine().CreateEntity("Fill", &root.node());
-  auto& rect = fill.Add<UiRect>();
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  fill.Add<UiImage>().color = kBlue;
+  AddWorldBar({0, 0, 8}, 100, 1);
   MeshRenderer& glass = AddBox({0, 0, 9}, Rgba(0.1f, 0.8f, 0.2f, 0.5f), 1, {8, 0.5f, 0.5f});  // blended, below the bar
   Draw();
   EXPECT_EQ(renderer().stats().depthClearsSpared, 1);
@@ -296,16 +302,7 @@ TEST_F(RendererTest, CountersAndBannersFindTheirGlyphsReadyAtTheSizesTheyGrowThr
 
 TEST_F(RendererTest, AWorldInterfaceRootIsHiddenBehindNearerGeometry) {
   AddCamera();
-  Entity& root = engine().CreateEntity("Bar");
-  root.node().SetPosition({0, 0, 6});
-  root.node().SetLocalScale(Vec3::one() * 0.01f);
-  root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
-  root.Add<UiRect>().SetSizeDelta({200, 200});
-  Entity& fill = engine().CreateEntity("Fill", &root.node());
-  auto& rect = fill.Add<UiRect>();
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  fill.Add<UiImage>().color = kBlue;
+  AddWorldBar({0, 0, 6}, 200);
   Draw();
   EXPECT_TRUE(Near(AtCentre(), kBlue)) << "the world image alone: " << Describe(AtCentre());
   AddBox({0, 0, 4}, kRed, 0, {0.5f, 0.5f, 0.5f});
