@@ -173,6 +173,19 @@ void MeshBatch::Prepare(const RenderView& view) {
   lastCutPlanes_ = 0;
   lastFogless_ = 0;
   lastFogCuts_ = 0;
+  lastCulled_ = 0;
+  // The planes that bound the view, from its matrix's rows: a point p is in
+  // view when every plane's xyz . p + w is at least 0.
+  const Mat4& vp = view.viewProjection;
+  for (int i = 0; i < 6; ++i) {
+    const int row = i / 2;
+    const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+    float* plane = frustum_[static_cast<size_t>(i)].data();
+    for (int c = 0; c < 4; ++c) plane[c] = vp.at(3, c) + sign * vp.at(row, c);
+    const float length = Vec3(plane[0], plane[1], plane[2]).magnitude();
+    if (length > 0.0f)
+      for (int c = 0; c < 4; ++c) plane[c] /= length;
+  }
   for (const MeshRenderer* r : MeshRenderer::all()) {
     if (!r->visible || r->color.a <= 0.0f || !view.cullingMask.Contains(r->entity().layer())) continue;
     Instance inst;
@@ -183,8 +196,15 @@ void MeshBatch::Prepare(const RenderView& view) {
     if (const HitFlash* flash = r->hitFlash()) tint = flash->tint();
     Copy(tint, inst.tint);
     Kind& kind = kinds_[static_cast<size_t>(r->primitive)];
-    (r->color.a < 1.0f ? kind.blended : kind.opaque).push_back(inst);
     ++lastInstances_;
+    // Opaque boxes and planes out of sight still cut the ground (CutGround);
+    // Order leaves them out.
+    if (r->color.a >= 1.0f)
+      kind.opaque.push_back(inst);
+    else if (!OutOfView(inst))
+      kind.blended.push_back(inst);
+    else
+      ++lastCulled_;
   }
   if (lastInstances_ == 0) return;
   CutGround(view);
@@ -265,11 +285,10 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
   auto add = [&](const Instance& inst, bool mayCut) {
     const float* m = inst.model;
     const Vec3 centre{m[12], m[13], m[14]};
-    // The primitive fills the unit cube around its origin, the columns' half
-    // lengths away along each axis: no point of it is farther from the centre
-    // than half the three together, nor deeper than its deepest corner.
+    // No point of the primitive (the unit cube, the columns' half lengths away
+    // along each axis) is deeper than its deepest corner.
     const Vec3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
-    const float radius = 0.5f * (c0.magnitude() + c1.magnitude() + c2.magnitude());
+    const float radius = Radius(m);
     const Vec3 f = view.forward;
     // The fog's distance is the depth in front of the camera (1 in a parallel view).
     const float depth = view.orthographic ? 1.0f : Vec3::Dot(centre - view.position, f);
@@ -290,6 +309,10 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
     return true;
   };
   for (const Instance& inst : list) {
+    if (OutOfView(inst)) {
+      ++lastCulled_;
+      continue;
+    }
     if (add(inst, true)) continue;
     const Instance a = nearer, b = farther;
     add(a, false);
@@ -307,6 +330,22 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
     ++kind.groups[k.group + 1u];
   }
   for (size_t g = 1; g <= kGroupCount; ++g) kind.groups[g] += kind.groups[g - 1];
+}
+
+float MeshBatch::Radius(const float* m) {
+  // The primitive fills the unit cube around its origin, the columns' half
+  // lengths away along each axis: no point of it is farther from the centre
+  // than half the three together.
+  return 0.5f * (Vec3(m[0], m[1], m[2]).magnitude() + Vec3(m[4], m[5], m[6]).magnitude() +
+                 Vec3(m[8], m[9], m[10]).magnitude());
+}
+
+bool MeshBatch::OutOfView(const Instance& inst) const {
+  const float* m = inst.model;
+  const float radius = Radius(m);
+  for (const auto& plane : frustum_)
+    if (plane[0] * m[12] + plane[1] * m[13] + plane[2] * m[14] + plane[3] < -radius) return true;
+  return false;
 }
 
 void MeshBatch::PointInstances(const Kind& kind, uint32_t first) {

@@ -17,7 +17,8 @@ struct RenderView;
 // only grow, so a warm scene makes no GL objects and no heap allocations.
 // Level ground planes lose what higher opaque tops hide (GroundCutter).
 //
-// A software rasteriser skips the shading of a pixel that fails an early depth
+// Instances wholly outside the view are left out before the GPU shades their
+// vertices. A software rasteriser skips the shading of a pixel that fails an early depth
 // test, so the opaque instances go nearest first, and the large ones (the road,
 // the ground: more than kLargeRadius round) after all the small ones that
 // stand on them. What lies wholly nearer than the fog's start is drawn by a
@@ -51,6 +52,8 @@ class MeshBatch {
   int lastFoglessInstances() const { return lastFogless_; }
   // Large level pieces the last Draw cut in two where the fog starts.
   int lastFogCuts() const { return lastFogCuts_; }
+  // Instances the last Prepare left out as wholly out of the view.
+  int lastCulled() const { return lastCulled_; }
 
   // The radius (metres, around the instance's centre) from which an opaque
   // instance is drawn after the small ones.
@@ -94,6 +97,10 @@ class MeshBatch {
                          Instance& farther);
   // Fills kind.drawn and kind.groups from `list`.
   void Order(Kind& kind, const std::vector<Instance>& list, const RenderView& view, float fogStart);
+  // Half the sum of the model's three axes: no point of its primitive is farther from its centre.
+  static float Radius(const float* model);
+  // Whether the instance lies wholly outside one of the view's planes.
+  bool OutOfView(const Instance& inst) const;
   // Points the kind's instance attributes at instance `first` of its buffer.
   static void PointInstances(const Kind& kind, uint32_t first);
   // The fogged program (or the one without fog) with this view's uniforms.
@@ -106,6 +113,7 @@ class MeshBatch {
   };
   Program fogged_, fogless_;
   std::vector<Keyed> keys_;
+  std::array<std::array<float, 4>, 6> frustum_{};  // the view's planes, set by Prepare
   std::vector<Instance> work_;  // the instances being ordered, cut ones as their parts
   GroundCutter cutter_;
   std::vector<GroundCutter::Area> pieces_;
@@ -113,6 +121,7 @@ class MeshBatch {
   int lastCutPlanes_ = 0;
   int lastFogless_ = 0;
   int lastFogCuts_ = 0;
+  int lastCulled_ = 0;
   size_t opaqueCount_ = 0;
   int lastInstances_ = 0;
   int storageGrowths_ = 0;

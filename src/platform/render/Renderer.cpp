@@ -114,6 +114,7 @@ void Renderer::Render(int width, int height) {
     stats_.cutGroundPlanes += meshes_->lastCutPlanes();
     stats_.foglessInstances += meshes_->lastFoglessInstances();
     stats_.fogCuts += meshes_->lastFogCuts();
+    stats_.culledInstances += meshes_->lastCulled();
     effects_->Draw(view, depthTest);
     stats_.particles += effects_->lastParticleCount();
     stats_.depthClearsSpared += depthClearPending ? 1 : 0;

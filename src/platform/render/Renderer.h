@@ -52,6 +52,8 @@ class Renderer {
     // large level pieces drawn as a part without fog and a part with it.
     int foglessInstances = 0;
     int fogCuts = 0;
+    // Mesh instances left out as wholly outside their camera's view.
+    int culledInstances = 0;
     // Cameras that clear only the depth and drew nothing that writes it: their
     // clear was left out and they drew without the depth test.
     int depthClearsSpared = 0;

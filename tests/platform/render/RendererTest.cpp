@@ -115,6 +115,35 @@ TEST_F(RendererTest, ABoxBehindTheCameraOrHiddenIsNotDrawn) {
   }
 }
 
+TEST_F(RendererTest, MeshesWhollyOutOfViewAreLeftOutAndOnesReachingIntoItAreDrawn) {
+  struct Case {
+    const char* name;
+    Vec3 at, size;
+    bool culled;
+    int x, y;  // a pixel it shows at when drawn
+  };
+  // The view at 10 m ahead is about 3.5 m wide and 11.5 m tall.
+  const Case cases[] = {
+      {"behind the camera", {0, 0, -5}, {1, 1, 1}, true, 0, 0},
+      {"beyond the far plane", {0, 0, 2000}, {1, 1, 1}, true, 0, 0},
+      {"off to the left", {-6, 0, 10}, {1, 1, 1}, true, 0, 0},
+      {"above", {0, 9, 10}, {1, 1, 1}, true, 0, 0},
+      {"a long one off to the left reaching in", {-6, 0, 10}, {9, 1, 1}, false, 2, kHeight / 2},
+      {"a tall one above reaching in", {0, 9, 10}, {1, 9, 1}, false, kWidth / 2, kHeight - 2},
+      {"a wide flat one below, seen across", {0, -1, 10}, {40, 0.1f, 40}, false, kWidth / 2, 2},
+  };
+  AddCamera();
+  for (const Case& c : cases) {
+    MeshRenderer& box = AddBox(c.at, kRed, 0, c.size);
+    Draw();
+    EXPECT_EQ(renderer().stats().culledInstances, c.culled ? 1 : 0) << c.name;
+    if (!c.culled) {
+      EXPECT_FALSE(Near(At(c.x, c.y), kBackground)) << c.name << ": " << Describe(At(c.x, c.y));
+    }
+    engine().DestroyImmediate(box.entity());
+  }
+}
+
 TEST_F(RendererTest, TheNearerOfTwoBoxesHidesTheFartherWhateverTheOrder) {
   AddCamera();
   AddBox({0, 0, 4}, kGreen);
