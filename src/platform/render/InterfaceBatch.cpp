@@ -299,7 +299,8 @@ void InterfaceBatch::AddImage(const InterfaceRoot::DrawItem& item, const UiImage
   if (item.outline != nullptr) {
     const Vec2 d = item.outline->effectDistance;
     const Rgba oc = item.outline->effectColor.WithAlpha(item.outline->effectColor.a * item.groupAlpha);
-    for (const auto& s : kOutlineSigns) AddShape(frame, item.localRect, {d.x * s[0], d.y * s[1]}, oc, shape, fill, direction, pixels);
+    for (const auto& s : kOutlineSigns)
+      AddShape(frame, item.localRect, {d.x * s[0], d.y * s[1]}, oc, shape, fill, direction, pixels);
   }
   if (item.color.a > 0.0f) AddShape(frame, item.localRect, {}, item.color, shape, fill, direction, pixels);
 }

@@ -18,10 +18,10 @@ struct RenderView;
 // Level ground planes lose what higher opaque tops hide (GroundCutter).
 //
 // Instances wholly outside the view are left out before the GPU shades their
-// vertices. A software rasteriser skips the shading of a pixel that fails an early depth
-// test, so the opaque instances go nearest first, and the large ones (the road,
-// the ground: more than kLargeRadius round) after all the small ones that
-// stand on them. What lies wholly nearer than the fog's start is drawn by a
+// vertices. A software rasteriser skips the shading of a pixel that fails an
+// early depth test, so the opaque instances go nearest first, and the large
+// ones (the road, the ground: more than kLargeRadius round) after all the
+// small ones that stand on them. What lies wholly nearer than the fog's start is drawn by a
 // program without fog; the rest, and the blended meshes, by the fogged one. A
 // large level box or plane (the road, the ground) that the fog's start crosses
 // is drawn as two: its part wholly kFogMargin (metres of depth) short of the
