@@ -7,7 +7,9 @@
 // screen are its warm-up (the scene is built, buffers grow) and are left out.
 // Reports per screen the median and 95th-percentile frame time, the processor
 // time a frame takes on every thread (the rasteriser's too: steadier than wall
-// time on a busy machine), the heap allocations of a warm frame, the slowest
+// time on a busy machine) and on the thread that steps the game and hands the
+// GPU its work (a software renderer shades vertices and sorts triangles into
+// tiles there before its own threads fill them), the heap allocations of a warm frame, the slowest
 // frame and the slowest of the warm-up's; and the glyphs the run rasterised
 // after its first frame.
 //
@@ -66,15 +68,16 @@ Shown ShownNow() {
   return boss != nullptr && boss->entity().activeInHierarchy() ? Shown::boss : Shown::run;
 }
 
-double ProcessSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct ScreenFrames {
   std::vector<double> wallMs;
   double cpuMs = 0.0;
+  double mainMs = 0.0;  // of the thread that steps and draws
   uint64_t allocations = 0;
   int seen = 0;  // frames shown, the warm-up's too
   double slowestWarmMs = 0.0;  // the slowest of the warm-up's frames
@@ -112,12 +115,14 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
         const Shown shown = ShownNow();
         ScreenFrames& s = screens[static_cast<size_t>(shown)];
         const uint64_t allocations = AllocationCount();
-        const double cpuStart = ProcessSeconds();
+        const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const auto start = std::chrono::steady_clock::now();
         engine.Step(1.0f / 60.0f);
         Renderer::Finish();
         const auto end = std::chrono::steady_clock::now();
-        const double cpu = ProcessSeconds() - cpuStart;
+        const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
         if (shown == Shown::run || shown == Shown::boss) {
           const int glyphs = drawing.renderer().stats().glyphsRasterised;
           if (firstRunGlyphs < 0) firstRunGlyphs = glyphs;
@@ -130,6 +135,7 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
         }
         s.wallMs.push_back(ms);
         s.cpuMs += cpu * 1000.0;
+        s.mainMs += main * 1000.0;
         s.allocations += AllocationCount() - allocations;
       }
       won = !pilot.results().empty() && pilot.results().front().won;
@@ -155,6 +161,7 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
       state.counters[name + "_max_ms"] = s.wallMs.empty() ? 0.0 : s.wallMs.back();
       state.counters[name + "_warmup_max_ms"] = s.slowestWarmMs;
       state.counters[name + "_cpu_ms"] = frames > 0 ? s.cpuMs / frames : 0.0;
+      state.counters[name + "_main_thread_ms"] = frames > 0 ? s.mainMs / frames : 0.0;
       state.counters[name + "_allocs_per_frame"] = frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0;
     }
   }

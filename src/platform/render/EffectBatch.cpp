@@ -99,7 +99,7 @@ void EffectBatch::AddLine(const LineRenderer& line, const RenderView& view) {
   }
 }
 
-void EffectBatch::Draw(const RenderView& view) {
+void EffectBatch::Draw(const RenderView& view, bool depthTest) {
   vertices_.clear();
   lastParticles_ = 0;
   for (const Emitter* e : emitters_) {
@@ -131,7 +131,10 @@ void EffectBatch::Draw(const RenderView& view) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
   program_->Use();
   GlProgram::Set(uViewProjection_, view.viewProjection);
-  glEnable(GL_DEPTH_TEST);
+  if (depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

@@ -25,7 +25,8 @@ class EffectBatch {
 
   // Finds this frame's emitters and lines among the engine's live entities.
   void Collect();
-  void Draw(const RenderView& view);
+  // Without the depth test when the depth buffer holds only its cleared value.
+  void Draw(const RenderView& view, bool depthTest = true);
   int lastParticleCount() const { return lastParticles_; }
   // Times the vertex buffer has had to grow.
   int storageGrowths() const { return storageGrowths_; }

@@ -292,19 +292,88 @@ void InterfaceBatch::AddImage(const InterfaceRoot::DrawItem& item, const UiImage
   const float fill = image.fillAmount();
   if (fill <= 0.0f) return;
   const float direction = static_cast<float>(image.fillDirection);
-  const Rect& r = item.localRect;
-  auto copy = [&](Vec2 offset, Rgba color) {
-    Vec3 c[4] = {frame.At(offset.x, offset.y), frame.At(offset.x, r.height + offset.y),
-                 frame.At(r.width + offset.x, r.height + offset.y), frame.At(r.width + offset.x, offset.y)};
-    Quad(c, 0, 0, 1, 1, color, shape, fill, direction, pixels);
-  };
-  if (item.shadow != nullptr) copy(item.shadow->effectDistance, item.shadow->effectColor.WithAlpha(item.shadow->effectColor.a * item.groupAlpha));
+  if (item.shadow != nullptr)
+    AddShape(frame, item.localRect, item.shadow->effectDistance,
+             item.shadow->effectColor.WithAlpha(item.shadow->effectColor.a * item.groupAlpha), shape, fill, direction,
+             pixels);
   if (item.outline != nullptr) {
     const Vec2 d = item.outline->effectDistance;
     const Rgba oc = item.outline->effectColor.WithAlpha(item.outline->effectColor.a * item.groupAlpha);
-    for (const auto& s : kOutlineSigns) copy({d.x * s[0], d.y * s[1]}, oc);
+    for (const auto& s : kOutlineSigns)
+      AddShape(frame, item.localRect, {d.x * s[0], d.y * s[1]}, oc, shape, fill, direction, pixels);
   }
-  if (item.color.a > 0.0f) Quad(item.corners, 0, 0, 1, 1, item.color, shape, fill, direction, pixels);
+  if (item.color.a > 0.0f) AddShape(frame, item.localRect, {}, item.color, shape, fill, direction, pixels);
+}
+
+void InterfaceBatch::AddShape(const Frame& frame, const Rect& r, Vec2 offset, Rgba color, ShapeCode shape, float fill,
+                              float fillDirection, Vec2 pixels) {
+  // A piece of the item between two corners in its uv (0..1 across the rect).
+  auto piece = [&](float u0, float v0, float u1, float v1, ShapeCode code, float amount) {
+    if (u1 <= u0 || v1 <= v0) return;
+    const float x0 = offset.x + u0 * r.width, x1 = offset.x + u1 * r.width;
+    const float y0 = offset.y + v0 * r.height, y1 = offset.y + v1 * r.height;
+    const Vec3 c[4] = {frame.At(x0, y0), frame.At(x0, y1), frame.At(x1, y1), frame.At(x1, y0)};
+    Quad(c, u0, v0, u1, v1, color, code, amount, fillDirection, pixels);
+  };
+  // The part a linear fill keeps, in uv.
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  const auto way = static_cast<UiImage::FillDirection>(static_cast<int>(fillDirection));
+  const bool partial = fill < 1.0f;
+  if (partial && way == UiImage::FillDirection::RadialClockwise) return piece(0, 0, 1, 1, shape, fill);
+  if (partial) {
+    if (way == UiImage::FillDirection::LeftToRight) u1 = fill;
+    if (way == UiImage::FillDirection::RightToLeft) u0 = 1.0f - fill;
+    if (way == UiImage::FillDirection::BottomToTop) v1 = fill;
+    if (way == UiImage::FillDirection::TopToBottom) v0 = 1.0f - fill;
+  }
+  // A filled rectangle is its colour all over.
+  if (shape == ShapeCode::Rectangle) return piece(u0, v0, u1, v1, ShapeCode::Rectangle, 1.0f);
+  if (shape != ShapeCode::RoundedRectangle && shape != ShapeCode::Circle) return piece(0, 0, 1, 1, shape, fill);
+  // A rounded shape is worked out per pixel only where its edge may pass: a
+  // cross of two bands wholly inside it (its shader gives them their full
+  // colour, a pixel clear of the edge) takes the flat colour, what is left
+  // round it the shape's program. Half extents and bands in pixels from the
+  // centre, as the shader measures.
+  const float bx = 0.5f * pixels.x, by = 0.5f * pixels.y, side = std::min(pixels.x, pixels.y);
+  constexpr float kMargin = 1.0f;  // the shader blends over the half pixel along the edge
+  float hx, hy, vx, vy;            // the wide band's half extents, then the tall band's
+  if (shape == ShapeCode::RoundedRectangle) {
+    const float radius = 0.3f * side;
+    hx = bx - kMargin, hy = by - radius, vx = bx - radius, vy = by - kMargin;
+  } else {
+    // Two rectangles at 30 degrees from the axes inside the circle, less the margin.
+    const float radius = 0.5f * side;
+    hx = vy = radius * 0.8660254f - kMargin;
+    hy = vx = radius * 0.5f - kMargin;
+  }
+  if (hx <= 0.0f || hy <= 0.0f || vx <= 0.0f || vy <= 0.0f || pixels.x <= 0.0f || pixels.y <= 0.0f)
+    return piece(u0, v0, u1, v1, shape, fill);
+  // The band edges in uv: centre plus or minus a half extent.
+  const float ax0 = 0.5f - hx / pixels.x, ax1 = 0.5f + hx / pixels.x, ay0 = 0.5f - hy / pixels.y,
+              ay1 = 0.5f + hy / pixels.y;
+  const float bx0 = 0.5f - vx / pixels.x, bx1 = 0.5f + vx / pixels.x, by0 = 0.5f - vy / pixels.y,
+              by1 = 0.5f + vy / pixels.y;
+  // Pieces clipped to the filled part; the shape's program draws them whole.
+  // They do not overlap, so the flat ones go first and the edge ones after:
+  // two programs an item, not one per piece.
+  auto clipped = [&](float a0, float b0, float a1, float b1, bool inside) {
+    a0 = std::max(a0, u0), b0 = std::max(b0, v0), a1 = std::min(a1, u1), b1 = std::min(b1, v1);
+    if (inside)
+      piece(a0, b0, a1, b1, ShapeCode::Rectangle, 1.0f);
+    else
+      piece(a0, b0, a1, b1, shape, 1.0f);
+  };
+  clipped(bx0, by0, bx1, ay0, true);     // the tall band below the wide one
+  clipped(ax0, ay0, ax1, ay1, true);     // the wide band
+  clipped(bx0, ay1, bx1, by1, true);     // the tall band above it
+  clipped(0, 0, 1, by0, false);          // below the tall band
+  clipped(0, by0, bx0, ay0, false);      // beside it, below the wide band
+  clipped(bx1, by0, 1, ay0, false);
+  clipped(0, ay0, ax0, ay1, false);      // beside the wide band
+  clipped(ax1, ay0, 1, ay1, false);
+  clipped(0, ay1, bx0, by1, false);      // beside the tall band, above the wide one
+  clipped(bx1, ay1, 1, by1, false);
+  clipped(0, by1, 1, 1, false);          // above the tall band
 }
 
 void InterfaceBatch::AddText(const InterfaceRoot::DrawItem& item, const TextLabel& label, const Frame& frame) {

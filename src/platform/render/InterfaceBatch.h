@@ -21,7 +21,10 @@ struct Mat4;
 // order they were added: images as shapes worked out per pixel (rectangle,
 // rounded rectangle, circle) or as icons (IconAtlas, by UiImage::sprite), with
 // their fill, text as glyphs from the GlyphAtlas, with shadow and outline copies
-// drawn first. An unknown sprite name draws the plain shape. Text is drawn in
+// drawn first. An unknown sprite name draws the plain shape. A rounded shape
+// is cut into pieces: the ones wholly inside it are flat rectangles, only the
+// ones its edge may cross take the shape program; a linear partial fill only
+// draws the part it fills. Text is drawn in
 // one pass per glyph: the shader reads the outline's four diagonal copies and
 // the shadow's copy from the atlas around the glyph and composes them behind
 // it, so an outlined label costs its pixels once, not six times. What needs
@@ -89,6 +92,10 @@ class InterfaceBatch {
   };
 
   void AddImage(const InterfaceRoot::DrawItem& item, const UiImage& image, const Frame& frame);
+  // One copy of an image's shape, moved by `offset` (local units), as quads:
+  // flat ones where it is its colour throughout, the shape's program elsewhere.
+  void AddShape(const Frame& frame, const Rect& rect, Vec2 offset, Rgba color, ShapeCode shape, float fill,
+                float fillDirection, Vec2 pixels);
   void AddText(const InterfaceRoot::DrawItem& item, const TextLabel& label, const Frame& frame);
   void Quad(const Vec3 corners[4], float u0, float v0, float u1, float v1, Rgba color, ShapeCode shape, float fill,
             float fillDirection, Vec2 pixelSize, const TextEffects* text = nullptr, Vec2 uvPerUnit = {});

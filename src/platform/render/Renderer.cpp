@@ -18,6 +18,8 @@ namespace {
 
 using Mode = InterfaceRoot::RenderMode;
 
+constexpr GLbitfield kDepthBits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 // The camera a ScreenCamera root is drawn by, or nullptr when it draws as an overlay.
 const Camera* DrawingCamera(const InterfaceRoot& root) {
   if (root.renderMode != Mode::ScreenCamera) return nullptr;
@@ -55,11 +57,21 @@ void Renderer::Render(int width, int height) {
   glFrontFace(GL_CW);  // world axes are left-handed: outward faces wind clockwise on screen
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
+  // Nothing draws with the stencil, but the depth buffers carry one: clearing
+  // it with the depth lets a software rasteriser fill the buffer instead of
+  // keeping each pixel's stencil byte.
+  glStencilMask(0xFF);
+  glClearStencil(0);
   const auto& cameras = Camera::allCameras();
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | kDepthBits);
   }
+  // A depth clear is put off until something writes depth: a camera that only
+  // blends over the picture (interface, particles) would test against the
+  // cleared value, which passes everything, so it draws without the test and
+  // spares a software rasteriser a pass over the whole buffer.
+  bool depthClearPending = false;
   for (const Camera* camera : cameras) {
     const RenderView view = RenderView::Of(*camera, width, height);
     switch (camera->clearFlags) {
@@ -69,35 +81,47 @@ void Renderer::Render(int width, int height) {
         // software rasteriser from reading the old frame back.
         const Rgba h = SkyPass::ClearColour();
         glClearColor(h.r, h.g, h.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | kDepthBits);
+        depthClearPending = false;
         break;
       }
       case Camera::ClearFlags::SolidColor: {
         const Rgba c = camera->backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | kDepthBits);
+        depthClearPending = false;
         break;
       }
       case Camera::ClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        depthClearPending = true;
         break;
       case Camera::ClearFlags::Nothing:
         break;
     }
+    meshes_->Prepare(view);
+    if (depthClearPending && meshes_->hasOpaque()) {
+      glClear(kDepthBits);
+      depthClearPending = false;
+    }
+    const bool depthTest = !depthClearPending;
     meshes_->Draw(view);
     if (camera->clearFlags == Camera::ClearFlags::Skybox) {
       sky_->Draw(view);
       stats_.skyBands += sky_->lastBands();
     }
-    meshes_->DrawBlended(view);
+    meshes_->DrawBlended(view, depthTest);
     stats_.meshInstances += meshes_->lastInstanceCount();
     stats_.cutGroundPlanes += meshes_->lastCutPlanes();
-    effects_->Draw(view);
+    stats_.foglessInstances += meshes_->lastFoglessInstances();
+    stats_.fogCuts += meshes_->lastFogCuts();
+    stats_.culledInstances += meshes_->lastCulled();
+    effects_->Draw(view, depthTest);
     stats_.particles += effects_->lastParticleCount();
+    stats_.depthClearsSpared += depthClearPending ? 1 : 0;
 
     for (const InterfaceRoot* root : roots)
       if (root->renderMode == Mode::World && view.cullingMask.Contains(root->entity().layer())) interface_->Add(*root);
-    interface_->Flush(view.viewProjection, true);
+    interface_->Flush(view.viewProjection, depthTest);
     for (const InterfaceRoot* root : roots)
       if (DrawingCamera(*root) == camera) interface_->Add(*root);
     interface_->Flush(view.viewProjection, false);

@@ -14,7 +14,8 @@ class SkyPass;
 // Order of a frame:
 //   1. every interface root is laid out again, so this frame's changes show;
 //   2. each enabled camera in depth order (Camera::allCameras): its clear flags
-//      (skybox: the sky gradient; solid colour; depth only; nothing), then what
+//      (skybox: the sky gradient; solid colour; depth only, put off until an
+//      opaque mesh needs it; nothing), then what
 //      its culling mask holds: meshes, particles and lines, World interface roots
 //      with depth against the scene, and the ScreenCamera roots it draws;
 //   3. ScreenOverlay roots (and ScreenCamera roots without a camera) over
@@ -47,6 +48,15 @@ class Renderer {
     int skyBands = 0;
     // Ground planes drawn only in part, where no higher top hides them.
     int cutGroundPlanes = 0;
+    // Opaque instances drawn without fog (wholly nearer than its start), and
+    // large level pieces drawn as a part without fog and a part with it.
+    int foglessInstances = 0;
+    int fogCuts = 0;
+    // Mesh instances left out as wholly outside their camera's view.
+    int culledInstances = 0;
+    // Cameras that clear only the depth and drew nothing that writes it: their
+    // clear was left out and they drew without the depth test.
+    int depthClearsSpared = 0;
     // GL storage made since the renderer was: buffers that grew and glyphs
     // rasterised. A warm scene adds none from frame to frame.
     int storageGrowths = 0;

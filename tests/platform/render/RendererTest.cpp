@@ -1,6 +1,8 @@
 // Small scenes drawn offscreen, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "OffscreenFixture.h"
@@ -50,6 +52,22 @@ class RendererTest : public OffscreenFixture {
     return e;
   }
 
+  // A World interface root at `at`, 1 cm a unit, `size` units square, filled blue.
+  Entity& AddWorldBar(Vec3 at, float size, int layer = 0) {
+    Entity& root = engine().CreateEntity("Bar");
+    root.SetLayer(layer);
+    root.node().SetPosition(at);
+    root.node().SetLocalScale(Vec3::one() * 0.01f);
+    root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
+    root.Add<UiRect>().SetSizeDelta({size, size});
+    Entity& fill = engine().CreateEntity("Fill", &root.node());
+    auto& rect = fill.Add<UiRect>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    fill.Add<UiImage>().color = kBlue;
+    return root;
+  }
+
   UiImage& AddImage(Entity& parent, float x, float y, float w, float h, Rgba colour) {
     auto& image = AddElement(parent, x, y, w, h).Add<UiImage>();
     image.color = colour;
@@ -93,6 +111,35 @@ TEST_F(RendererTest, ABoxBehindTheCameraOrHiddenIsNotDrawn) {
     box.entity().SetActive(c.active);
     Draw();
     EXPECT_TRUE(Near(AtCentre(), kBackground)) << c.name << ": " << Describe(AtCentre());
+    engine().DestroyImmediate(box.entity());
+  }
+}
+
+TEST_F(RendererTest, MeshesWhollyOutOfViewAreLeftOutAndOnesReachingIntoItAreDrawn) {
+  struct Case {
+    const char* name;
+    Vec3 at, size;
+    bool culled;
+    int x, y;  // a pixel it shows at when drawn
+  };
+  // The view at 10 m ahead is about 3.5 m wide and 11.5 m tall.
+  const Case cases[] = {
+      {"behind the camera", {0, 0, -5}, {1, 1, 1}, true, 0, 0},
+      {"beyond the far plane", {0, 0, 2000}, {1, 1, 1}, true, 0, 0},
+      {"off to the left", {-6, 0, 10}, {1, 1, 1}, true, 0, 0},
+      {"above", {0, 9, 10}, {1, 1, 1}, true, 0, 0},
+      {"a long one off to the left reaching in", {-6, 0, 10}, {9, 1, 1}, false, 2, kHeight / 2},
+      {"a tall one above reaching in", {0, 9, 10}, {1, 9, 1}, false, kWidth / 2, kHeight - 2},
+      {"a wide flat one below, seen across", {0, -1, 10}, {40, 0.1f, 40}, false, kWidth / 2, 2},
+  };
+  AddCamera();
+  for (const Case& c : cases) {
+    MeshRenderer& box = AddBox(c.at, kRed, 0, c.size);
+    Draw();
+    EXPECT_EQ(renderer().stats().culledInstances, c.culled ? 1 : 0) << c.name;
+    if (!c.culled) {
+      EXPECT_FALSE(Near(At(c.x, c.y), kBackground)) << c.name << ": " << Describe(At(c.x, c.y));
+    }
     engine().DestroyImmediate(box.entity());
   }
 }
@@ -141,6 +188,32 @@ TEST_F(RendererTest, CamerasDrawInDepthOrderAndADepthOnlyClearKeepsThePictureBel
   second.depth = -1;  // now it draws first, and the solid clear of the other wipes it
   Draw();
   EXPECT_TRUE(Near(AtCentre(), kRed)) << Describe(AtCentre());
+}
+
+TEST_F(RendererTest, ADepthOnlyCameraDrawingNoOpaqueMeshBlendsOverEverythingBelowWithoutAClear) {
+  // The first camera's near box would hide what the second draws farther away
+  // had the second kept the first one's depth.
+  Camera& first = AddCamera();
+  first.cullingMask = LayerBits::Of(0);
+  AddBox({0, 0, 4}, kRed, 0, {3, 3, 1});
+  Camera& second = AddCamera();
+  second.clearFlags = Camera::ClearFlags::Depth;
+  second.cullingMask = LayerBits::Of(1);
+  second.depth = 1;
+  AddWorldBar({0, 0, 8}, 100, 1);
+  MeshRenderer& glass = AddBox({0, 0, 9}, Rgba(0.1f, 0.8f, 0.2f, 0.5f), 1, {8, 0.5f, 0.5f});  // blended, below the bar
+  Draw();
+  EXPECT_EQ(renderer().stats().depthClearsSpared, 1);
+  EXPECT_TRUE(Near(AtCentre(), kBlue)) << "the bar over the nearer box: " << Describe(AtCentre());
+  const Rgba halfGreenOverRed{0.5f, 0.45f, 0.15f, 1.0f};
+  EXPECT_TRUE(Near(At(8, kHeight / 2), halfGreenOverRed)) << "the glass over the box: " << Describe(At(8, kHeight / 2));
+
+  // An opaque mesh drawn by the second camera needs the clear after all.
+  glass.color = kGreen;
+  Draw();
+  EXPECT_EQ(renderer().stats().depthClearsSpared, 0);
+  EXPECT_TRUE(Near(At(8, kHeight / 2), kGreen)) << Describe(At(8, kHeight / 2));
+  EXPECT_TRUE(Near(AtCentre(), kBlue)) << "the bar in front of the opaque box: " << Describe(AtCentre());
 }
 
 TEST_F(RendererTest, AnInterfaceImageDrawsAboveThe3DPicture) {
@@ -258,16 +331,7 @@ TEST_F(RendererTest, CountersAndBannersFindTheirGlyphsReadyAtTheSizesTheyGrowThr
 
 TEST_F(RendererTest, AWorldInterfaceRootIsHiddenBehindNearerGeometry) {
   AddCamera();
-  Entity& root = engine().CreateEntity("Bar");
-  root.node().SetPosition({0, 0, 6});
-  root.node().SetLocalScale(Vec3::one() * 0.01f);
-  root.Add<InterfaceRoot>().renderMode = InterfaceRoot::RenderMode::World;
-  root.Add<UiRect>().SetSizeDelta({200, 200});
-  Entity& fill = engine().CreateEntity("Fill", &root.node());
-  auto& rect = fill.Add<UiRect>();
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetSizeDelta({0, 0});
-  fill.Add<UiImage>().color = kBlue;
+  AddWorldBar({0, 0, 6}, 200);
   Draw();
   EXPECT_TRUE(Near(AtCentre(), kBlue)) << "the world image alone: " << Describe(AtCentre());
   AddBox({0, 0, 4}, kRed, 0, {0.5f, 0.5f, 0.5f});
@@ -454,6 +518,58 @@ TEST_F(RendererTest, InterfaceImagesBlendInTheirOrderWhateverProgramDrawsThem) {
       {"outside the rounded corner", 8, 149, Rgba::black()},
   };
   for (const Probe& p : probes) EXPECT_TRUE(Near(At(p.x, p.y), p.expected)) << p.what << ": " << Describe(At(p.x, p.y));
+}
+
+TEST_F(RendererTest, RoundedShapesAreWholeAndSmoothWhereverTheirPiecesMeet) {
+  // A translucent shape shows a piece drawn twice as darker and a missing one
+  // as the background: inside it every pixel is the one blended colour, outside
+  // the background, and only a pixel along its outline is between.
+  struct Case {
+    const char* name;
+    UiImage::Shape shape;
+    float x, y, w, h;
+    float fill;
+  };
+  const Case cases[] = {
+      {"wide rounded rectangle", UiImage::Shape::RoundedRectangle, 6, 30, 84, 50, 1.0f},
+      {"tall rounded rectangle", UiImage::Shape::RoundedRectangle, 20, 10, 40, 130, 1.0f},
+      {"half-filled rounded rectangle", UiImage::Shape::RoundedRectangle, 6, 30, 84, 50, 0.5f},
+      {"circle", UiImage::Shape::Circle, 8, 40, 80, 80, 1.0f},
+      {"circle in a wide rect", UiImage::Shape::Circle, 4, 50, 88, 60, 1.0f},
+      {"small circle", UiImage::Shape::Circle, 40, 70, 9, 9, 1.0f},
+  };
+  const Rgba colour{1.0f, 1.0f, 1.0f, 0.5f};
+  const Rgba blended{0.55f, 0.6f, 0.65f, 1.0f};  // half white over the background
+  AddCamera();
+  Entity& overlay = AddOverlay();
+  for (const Case& c : cases) {
+    UiImage& image = AddImage(overlay, c.x, c.y, c.w, c.h, colour);
+    image.shape = c.shape;
+    image.SetFillAmount(c.fill);
+    Draw();
+    // Distance (pixels) of a pixel centre inside the shape from its outline: negative outside.
+    const float cx = c.x + 0.5f * c.w, cy = c.y + 0.5f * c.h, side = std::min(c.w, c.h);
+    auto inside = [&](float px, float py) {
+      float bx = 0.5f * c.w, by = 0.5f * c.h, r = 0.3f * side;
+      if (c.shape == UiImage::Shape::Circle) bx = by = r = 0.5f * side;
+      const float qx = std::fabs(px - cx) - bx + r, qy = std::fabs(py - cy) - by + r;
+      const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+      // A half fill from the left keeps the left half.
+      return c.fill < 1.0f ? std::min(-outside, c.x + c.fill * c.w - px) : -outside;
+    };
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const float d = inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        if (std::fabs(d) < 1.0f) continue;  // along the outline
+        const Rgba expected = d > 0.0f ? blended : kBackground;
+        if (Near(At(x, y), expected, 0.02f)) continue;
+        if (wrong++ == 0) first = std::to_string(x) + ", " + std::to_string(y) + ": " + Describe(At(x, y));
+      }
+    EXPECT_EQ(wrong, 0) << c.name << ", first at " << first;
+    engine().DestroyImmediate(image.entity());
+  }
 }
 
 }  // namespace
