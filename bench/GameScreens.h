@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "combat/Boss.h"
 #include "combat/LevelManager.h"
 #include "framework/SA.h"
@@ -47,29 +49,58 @@ inline Shown ShownNow() {
   return boss != nullptr && boss->entity().activeInHierarchy() ? Shown::boss : Shown::run;
 }
 
-// Processor time of the whole process (every thread, a software rasteriser's too).
-inline double ProcessSeconds() {
+inline double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// One frame's costs: wall time, processor time of the whole process (every
+// thread, a software rasteriser's too: steadier than the wall time on a busy
+// machine), of the thread that steps and draws, and heap allocations. Started
+// when made, read by Stop().
+class FrameTimer {
+ public:
+  struct Sample {
+    double wallMs = 0.0, cpuMs = 0.0, mainMs = 0.0;
+    uint64_t allocations = 0;
+  };
+  FrameTimer()
+      : allocations_(AllocationCount()),
+        cpu_(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID)),
+        main_(CpuSeconds(CLOCK_THREAD_CPUTIME_ID)),
+        start_(std::chrono::steady_clock::now()) {}
+  Sample Stop() const {
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double, std::milli>(end - start_).count(),
+            (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_) * 1000.0, (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main_) * 1000.0,
+            AllocationCount() - allocations_};
+  }
+
+ private:
+  uint64_t allocations_;
+  double cpu_, main_;
+  std::chrono::steady_clock::time_point start_;
+};
 
 struct Frames {
   std::vector<double> wallMs;
   double cpuMs = 0.0;
+  double mainMs = 0.0;  // of the thread that steps and draws
   uint64_t allocations = 0;
   int seen = 0;                // frames shown, the warm-up's too
   double slowestWarmMs = 0.0;  // the slowest of the warm-up's frames
 
   // Files one frame; false while it is still part of the screen's warm-up.
-  bool Add(double ms, double cpuMs, uint64_t allocationCount) {
+  bool Add(const FrameTimer::Sample& frame) {
     if (++seen <= kWarmFrames) {
-      slowestWarmMs = std::max(slowestWarmMs, ms);
+      slowestWarmMs = std::max(slowestWarmMs, frame.wallMs);
       return false;
     }
-    wallMs.push_back(ms);
-    this->cpuMs += cpuMs;
-    allocations += allocationCount;
+    wallMs.push_back(frame.wallMs);
+    cpuMs += frame.cpuMs;
+    mainMs += frame.mainMs;
+    allocations += frame.allocations;
     return true;
   }
 };
@@ -81,7 +112,8 @@ inline double Quantile(const std::vector<double>& sorted, double q) {
 }
 
 // Per screen: frames, median, 95th percentile and slowest frame, the slowest of
-// the warm-up, processor time and heap allocations a frame.
+// the warm-up, processor time (all threads; the stepping thread's) and heap
+// allocations a frame.
 inline void Report(benchmark::State& state, ScreenFrames& screens) {
   for (size_t i = 0; i < screens.size(); ++i) {
     Frames& s = screens[i];
@@ -95,6 +127,7 @@ inline void Report(benchmark::State& state, ScreenFrames& screens) {
     state.counters[name + "_max_ms"] = s.wallMs.empty() ? 0.0 : s.wallMs.back();
     state.counters[name + "_warmup_max_ms"] = s.slowestWarmMs;
     state.counters[name + "_cpu_ms"] = frames > 0 ? s.cpuMs / frames : 0.0;
+    state.counters[name + "_main_thread_ms"] = frames > 0 ? s.mainMs / frames : 0.0;
     state.counters[name + "_allocs_per_frame"] = frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0;
   }
 }

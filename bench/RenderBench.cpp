@@ -16,77 +16,19 @@
 // Software rendering is measured on two cores (LP_NUM_THREADS=2 unless set).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "AllocCounter.h"
+#include "GameScreens.h"
 #include "ShippedGame.h"
 #include "app/Autopilot.h"
-#include "combat/Boss.h"
-#include "combat/LevelManager.h"
-#include "framework/SA.h"
-#include "gameflow/GameManager.h"
-#include "platform/core/Entity.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "ui/PanelManager.h"
-#include "ui/PanelTypeHolder.h"
 
 namespace {
-
-enum class Shown { loading, garage, run, boss, result };
-constexpr std::array<const char*, 5> kShownNames = {"loading", "garage", "run", "boss", "result"};
-// Frames of a screen, from when it first shows, not counted.
-constexpr int kWarmFrames = 10;
-
-bool ResultPanelUp() {
-  const PanelManager* panels = PanelManager::manager.get();
-  if (panels == nullptr) return false;
-  for (const PanelTypeHolder* holder : panels->allPanels())
-    if (holder != nullptr && holder->entity().activeInHierarchy() &&
-        (holder->panelType == PanelType::win || holder->panelType == PanelType::lose))
-      return true;
-  return false;
-}
-
-// What the frame about to be stepped shows.
-Shown ShownNow() {
-  if (GameManager::instance.get() == nullptr) return Shown::loading;
-  if (ResultPanelUp()) return Shown::result;
-  if (!StandardAssets::SA::IsGame()) return Shown::garage;
-  const LevelManager* director = LevelManager::scr.get();
-  const Boss* boss = director != nullptr ? director->boss() : nullptr;
-  return boss != nullptr && boss->entity().activeInHierarchy() ? Shown::boss : Shown::run;
-}
-
-double CpuSeconds(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct ScreenFrames {
-  std::vector<double> wallMs;
-  double cpuMs = 0.0;
-  double mainMs = 0.0;  // of the thread that steps and draws
-  uint64_t allocations = 0;
-  int seen = 0;  // frames shown, the warm-up's too
-  double slowestWarmMs = 0.0;  // the slowest of the warm-up's frames
-};
-
-double Quantile(std::vector<double>& sorted, double q) {
-  if (sorted.empty()) return 0.0;
-  return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
-}
 
 void BM_ShippedGameFrames720x1280(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
@@ -99,7 +41,7 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
   const BenchDataDir data("render-bench");
   if (!data.Save(BusiestLevelSave(), state)) return;
   for (auto _ : state) {
-    std::array<ScreenFrames, kShownNames.size()> screens;
+    GameScreens::ScreenFrames screens;
     int runGlyphs = 0, firstRunGlyphs = -1;
     bool won = false;
     {
@@ -112,31 +54,17 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
       Autopilot pilot(1);
       for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
         pilot.BeforeStep(engine, input);
-        const Shown shown = ShownNow();
-        ScreenFrames& s = screens[static_cast<size_t>(shown)];
-        const uint64_t allocations = AllocationCount();
-        const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        const auto start = std::chrono::steady_clock::now();
+        const GameScreens::Shown shown = GameScreens::ShownNow();
+        const GameScreens::FrameTimer timer;
         engine.Step(1.0f / 60.0f);
         Renderer::Finish();
-        const auto end = std::chrono::steady_clock::now();
-        const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
-        const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
-        if (shown == Shown::run || shown == Shown::boss) {
+        const GameScreens::FrameTimer::Sample sample = timer.Stop();
+        if (shown == GameScreens::Shown::run || shown == GameScreens::Shown::boss) {
           const int glyphs = drawing.renderer().stats().glyphsRasterised;
           if (firstRunGlyphs < 0) firstRunGlyphs = glyphs;
           runGlyphs = glyphs - firstRunGlyphs;
         }
-        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        if (++s.seen <= kWarmFrames) {
-          s.slowestWarmMs = std::max(s.slowestWarmMs, ms);
-          continue;
-        }
-        s.wallMs.push_back(ms);
-        s.cpuMs += cpu * 1000.0;
-        s.mainMs += main * 1000.0;
-        s.allocations += AllocationCount() - allocations;
+        screens[static_cast<size_t>(shown)].Add(sample);
       }
       won = !pilot.results().empty() && pilot.results().front().won;
       if (pilot.results().empty()) {
@@ -149,21 +77,7 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
     state.counters["level"] = BenchLevel();
     state.counters["won"] = won ? 1 : 0;
     state.counters["run_glyphs_rasterised"] = runGlyphs;
-    for (size_t i = 0; i < screens.size(); ++i) {
-      ScreenFrames& s = screens[i];
-      const std::string name = kShownNames[i];
-      std::sort(s.wallMs.begin(), s.wallMs.end());
-      const double frames = static_cast<double>(s.wallMs.size());
-      state.counters[name + "_frames"] = frames;
-      state.counters[name + "_median_ms"] = Quantile(s.wallMs, 0.5);
-      state.counters[name + "_p95_ms"] = Quantile(s.wallMs, 0.95);
-      // The slowest frame past the warm-up: a stall (a shader compiled, glyphs rasterised) shows here.
-      state.counters[name + "_max_ms"] = s.wallMs.empty() ? 0.0 : s.wallMs.back();
-      state.counters[name + "_warmup_max_ms"] = s.slowestWarmMs;
-      state.counters[name + "_cpu_ms"] = frames > 0 ? s.cpuMs / frames : 0.0;
-      state.counters[name + "_main_thread_ms"] = frames > 0 ? s.mainMs / frames : 0.0;
-      state.counters[name + "_allocs_per_frame"] = frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0;
-    }
+    GameScreens::Report(state, screens);
   }
 }
 BENCHMARK(BM_ShippedGameFrames720x1280)->Unit(benchmark::kMillisecond)->Iterations(1);

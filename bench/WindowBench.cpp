@@ -10,12 +10,10 @@
 // none. Software rendering is measured on two cores (LP_NUM_THREADS=2 unless set).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "AllocCounter.h"
 #include "GameScreens.h"
 #include "ShippedGame.h"
 #include "app/Autopilot.h"
@@ -61,17 +59,12 @@ void BM_ShippedGameWindow720x1280(benchmark::State& state) {
       for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
         pilot.BeforeStep(engine, input);
         const GameScreens::Shown shown = GameScreens::ShownNow();
-        const uint64_t allocations = AllocationCount();
-        const double cpuStart = GameScreens::ProcessSeconds();
-        const auto start = std::chrono::steady_clock::now();
+        const GameScreens::FrameTimer timer;
         window->PollEvents(nullptr);  // the autopilot is the only input
         engine.Step(1.0f / 60.0f);
         window->SwapBuffers();
         Renderer::Finish();
-        const auto end = std::chrono::steady_clock::now();
-        screens[static_cast<size_t>(shown)].Add(std::chrono::duration<double, std::milli>(end - start).count(),
-                                                (GameScreens::ProcessSeconds() - cpuStart) * 1000.0,
-                                                AllocationCount() - allocations);
+        screens[static_cast<size_t>(shown)].Add(timer.Stop());
       }
       if (pilot.results().empty()) {
         state.SkipWithError("the level did not finish");
