@@ -102,11 +102,16 @@ MeshBatch::MeshBatch() {
   work_.reserve(kInitialInstances);
   pieces_.reserve(GroundCutter::kMostPieces);
 
-  std::vector<Vec3> triangles;
+  std::vector<Vec3> triangles, coarse;
   for (int k = 0; k < MeshRenderer::kPrimitiveCount; ++k) {
     Kind& kind = kinds_[static_cast<size_t>(k)];
-    Primitives::Build(static_cast<MeshRenderer::Primitive>(k), triangles);
+    const auto primitive = static_cast<MeshRenderer::Primitive>(k);
+    Primitives::Build(primitive, triangles);
     kind.vertexCount = static_cast<int>(triangles.size());
+    coarse.clear();
+    if (Primitives::IsRound(primitive)) Primitives::Build(primitive, coarse, Primitives::Detail::coarse);
+    kind.coarseVertexCount = static_cast<int>(coarse.size());
+    triangles.insert(triangles.end(), coarse.begin(), coarse.end());
     // Position and face normal per vertex.
     std::vector<Vec3> vertices;
     vertices.reserve(triangles.size() * 2);
@@ -166,9 +171,10 @@ void MeshBatch::Prepare(const RenderView& view) {
     kind.opaque.clear();
     kind.blended.clear();
     kind.drawn.clear();
-    kind.groups.fill(0);
+    kind.slots.fill(0);
   }
   opaqueCount_ = 0;
+  lastCoarse_ = 0;
   lastInstances_ = 0;
   lastCutPlanes_ = 0;
   lastFogless_ = 0;
@@ -224,17 +230,19 @@ void MeshBatch::Draw(const RenderView& view) {
   if (opaqueCount_ == 0) return;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (size_t g = 0; g < kGroupCount; ++g) {
-    const bool fogged = g == SmallFogged || g == LargeFogged;
+  for (size_t slot = 0; slot < kSlotCount; ++slot) {
+    const size_t g = slot / 2;
+    const bool fogged = g == SmallFogged || g == LargeFogged, coarse = slot % 2 == 1;
     bool bound = false;
     for (Kind& kind : kinds_) {
-      const uint32_t first = kind.groups[g], count = kind.groups[g + 1] - first;
+      const uint32_t first = kind.slots[slot], count = kind.slots[slot + 1] - first;
       if (count == 0) continue;
       if (!bound) Bind(view, fogged);
       bound = true;
       glBindVertexArray(kind.vao);
       PointInstances(kind, first);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, kind.vertexCount, static_cast<GLsizei>(count));
+      glDrawArraysInstanced(GL_TRIANGLES, coarse ? kind.vertexCount : 0,
+                            coarse ? kind.coarseVertexCount : kind.vertexCount, static_cast<GLsizei>(count));
       if (!fogged) lastFogless_ += static_cast<int>(count);
     }
   }
@@ -304,7 +312,13 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
       return false;
     }
     const uint8_t group = large ? (fogged ? LargeFogged : LargeFogless) : (fogged ? SmallFogged : SmallFogless);
-    keys_.push_back({group, depth, static_cast<uint32_t>(work_.size())});
+    // Pixels the largest half size spans at the centre's depth.
+    const float halfSize = 0.5f * std::max({c0.magnitude(), c1.magnitude(), c2.magnitude()});
+    const float perUnit = static_cast<float>(view.pixelHeight) / (2.0f * view.halfHeight);
+    const float pixels = view.orthographic ? halfSize * perUnit : halfSize * perUnit / std::max(depth, 1e-3f);
+    const bool coarse = kind.coarseVertexCount > 0 && pixels < kCoarsePixels;
+    if (coarse) ++lastCoarse_;
+    keys_.push_back({static_cast<uint8_t>(group * 2 + (coarse ? 1 : 0)), depth, static_cast<uint32_t>(work_.size())});
     work_.push_back(inst);
     return true;
   };
@@ -319,17 +333,17 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
     add(b, false);
   }
   std::sort(keys_.begin(), keys_.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.group != b.group) return a.group < b.group;
+    if (a.slot != b.slot) return a.slot < b.slot;
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.index < b.index;
   });
   kind.drawn.clear();
-  kind.groups.fill(0);
+  kind.slots.fill(0);
   for (const Keyed& k : keys_) {
     kind.drawn.push_back(work_[k.index]);
-    ++kind.groups[k.group + 1u];
+    ++kind.slots[k.slot + 1u];
   }
-  for (size_t g = 1; g <= kGroupCount; ++g) kind.groups[g] += kind.groups[g - 1];
+  for (size_t slot = 1; slot <= kSlotCount; ++slot) kind.slots[slot] += kind.slots[slot - 1];
 }
 
 float MeshBatch::Radius(const float* m) {

@@ -26,6 +26,9 @@ struct RenderView;
 // large level box or plane (the road, the ground) that the fog's start crosses
 // is drawn as two: its part wholly kFogMargin (metres of depth) short of the
 // fog's start without fog, the rest, overlapping it by kFogOverlap, with it.
+// A round primitive whose largest half size spans fewer than kCoarsePixels on
+// the screen is drawn in its coarse form (Primitives): its outline then strays
+// from the full form's by about a pixel, and it costs a third of the triangles.
 class MeshBatch {
  public:
   MeshBatch();
@@ -54,12 +57,15 @@ class MeshBatch {
   int lastFogCuts() const { return lastFogCuts_; }
   // Instances the last Prepare left out as wholly out of the view.
   int lastCulled() const { return lastCulled_; }
+  // Opaque round instances the last Prepare gave the coarse form.
+  int lastCoarse() const { return lastCoarse_; }
 
   // The radius (metres, around the instance's centre) from which an opaque
   // instance is drawn after the small ones.
   static constexpr float kLargeRadius = 10.0f;
   static constexpr float kFogMargin = 0.05f;
   static constexpr float kFogOverlap = 0.05f;
+  static constexpr float kCoarsePixels = 12.0f;
 
  private:
   struct Instance {
@@ -67,11 +73,14 @@ class MeshBatch {
     float color[4];
     float tint[4];
   };
-  // The opaque instances are drawn in these groups, in this order.
+  // The opaque instances are drawn in these groups, in this order; within a
+  // group, a kind's full-detail instances, then its coarse ones (slot = group
+  // × 2 + coarse).
   enum Group : uint8_t { SmallFogless, SmallFogged, LargeFogless, LargeFogged };
   static constexpr size_t kGroupCount = 4;
+  static constexpr size_t kSlotCount = kGroupCount * 2;
   struct Keyed {
-    uint8_t group;
+    uint8_t slot;
     float depth;  // of the centre, in front of the camera
     uint32_t index;
   };
@@ -80,12 +89,13 @@ class MeshBatch {
     unsigned vertices = 0;
     unsigned instances = 0;
     int vertexCount = 0;
+    int coarseVertexCount = 0;  // after the full form's vertices; 0: no coarse form
     size_t capacity = 0;  // instances the instance buffer holds
     std::vector<Instance> opaque;
     std::vector<Instance> blended;
     std::vector<Instance> drawn;  // the opaque ones in drawing order
-    // Where each group starts in `drawn`, and its end.
-    std::array<uint32_t, kGroupCount + 1> groups{};
+    // Where each slot starts in `drawn`, and its end.
+    std::array<uint32_t, kSlotCount + 1> slots{};
   };
 
   void Upload(Kind& kind, const std::vector<Instance>& list);
@@ -95,7 +105,7 @@ class MeshBatch {
   // rest; false when it is not level or the cut would leave a sliver.
   static bool SplitAtFog(const Instance& inst, bool box, const RenderView& view, float fogStart, Instance& nearer,
                          Instance& farther);
-  // Fills kind.drawn and kind.groups from `list`.
+  // Fills kind.drawn and kind.slots from `list`.
   void Order(Kind& kind, const std::vector<Instance>& list, const RenderView& view, float fogStart);
   // Half the sum of the model's three axes: no point of its primitive is farther from its centre.
   static float Radius(const float* model);
@@ -122,6 +132,7 @@ class MeshBatch {
   int lastFogless_ = 0;
   int lastFogCuts_ = 0;
   int lastCulled_ = 0;
+  int lastCoarse_ = 0;
   size_t opaqueCount_ = 0;
   int lastInstances_ = 0;
   int storageGrowths_ = 0;

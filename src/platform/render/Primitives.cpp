@@ -24,8 +24,8 @@ void Quad(std::vector<Vec3>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
   ConvexTri(out, a, c, d);
 }
 
-Vec3 Ring(int i, float radius, float y) {
-  float t = static_cast<float>(i) / Primitives::kSides * 2.0f * Mathf::PI;
+Vec3 Ring(int i, int sides, float radius, float y) {
+  float t = static_cast<float>(i) / static_cast<float>(sides) * 2.0f * Mathf::PI;
   return {std::cos(t) * radius, y, std::sin(t) * radius};
 }
 
@@ -41,19 +41,19 @@ void Box(std::vector<Vec3>& out) {
   Quad(out, p[1], p[3], p[7], p[5]);  // x+
 }
 
-void Cylinder(std::vector<Vec3>& out) {
-  for (int i = 0; i < Primitives::kSides; ++i) {
-    Vec3 b0 = Ring(i, 0.5f, -0.5f), b1 = Ring(i + 1, 0.5f, -0.5f);
-    Vec3 t0 = Ring(i, 0.5f, 0.5f), t1 = Ring(i + 1, 0.5f, 0.5f);
+void Cylinder(std::vector<Vec3>& out, int sides) {
+  for (int i = 0; i < sides; ++i) {
+    Vec3 b0 = Ring(i, sides, 0.5f, -0.5f), b1 = Ring(i + 1, sides, 0.5f, -0.5f);
+    Vec3 t0 = Ring(i, sides, 0.5f, 0.5f), t1 = Ring(i + 1, sides, 0.5f, 0.5f);
     Quad(out, b0, b1, t1, t0);
     ConvexTri(out, {0, 0.5f, 0}, t0, t1);
     ConvexTri(out, {0, -0.5f, 0}, b0, b1);
   }
 }
 
-void Cone(std::vector<Vec3>& out) {
-  for (int i = 0; i < Primitives::kSides; ++i) {
-    Vec3 b0 = Ring(i, 0.5f, -0.5f), b1 = Ring(i + 1, 0.5f, -0.5f);
+void Cone(std::vector<Vec3>& out, int sides) {
+  for (int i = 0; i < sides; ++i) {
+    Vec3 b0 = Ring(i, sides, 0.5f, -0.5f), b1 = Ring(i + 1, sides, 0.5f, -0.5f);
     ConvexTri(out, {0, 0.5f, 0}, b0, b1);
     ConvexTri(out, {0, -0.5f, 0}, b0, b1);
   }
@@ -61,16 +61,16 @@ void Cone(std::vector<Vec3>& out) {
 
 // A sphere or capsule: rings of latitude; for a capsule the upper half is lifted
 // and the lower half lowered by `stretch`, with a straight band between them.
-void Rounded(std::vector<Vec3>& out, float radius, float stretch) {
-  const int stacks = 8;  // even, so that the equator is a ring
+// `stacks` is even, so that the equator is a ring.
+void Rounded(std::vector<Vec3>& out, float radius, float stretch, int sides, int stacks) {
   auto point = [&](int stack, int side, float shift) {
-    float phi = (static_cast<float>(stack) / stacks - 0.5f) * Mathf::PI;
-    Vec3 r = Ring(side, std::cos(phi) * radius, std::sin(phi) * radius + shift);
+    float phi = (static_cast<float>(stack) / static_cast<float>(stacks) - 0.5f) * Mathf::PI;
+    Vec3 r = Ring(side, sides, std::cos(phi) * radius, std::sin(phi) * radius + shift);
     return r;
   };
   for (int s = 0; s < stacks; ++s) {
     const float shift = s < stacks / 2 ? -stretch : stretch;
-    for (int i = 0; i < Primitives::kSides; ++i) {
+    for (int i = 0; i < sides; ++i) {
       Vec3 a = point(s, i, shift), b = point(s, i + 1, shift);
       Vec3 c = point(s + 1, i + 1, shift), d = point(s + 1, i, shift);
       if (s == 0)
@@ -82,9 +82,9 @@ void Rounded(std::vector<Vec3>& out, float radius, float stretch) {
     }
   }
   if (stretch > 0.0f)
-    for (int i = 0; i < Primitives::kSides; ++i)
-      Quad(out, Ring(i, radius, -stretch), Ring(i + 1, radius, -stretch), Ring(i + 1, radius, stretch),
-           Ring(i, radius, stretch));
+    for (int i = 0; i < sides; ++i)
+      Quad(out, Ring(i, sides, radius, -stretch), Ring(i + 1, sides, radius, -stretch),
+           Ring(i + 1, sides, radius, stretch), Ring(i, sides, radius, stretch));
 }
 
 void Plane(std::vector<Vec3>& out) {
@@ -107,14 +107,20 @@ void Wedge(std::vector<Vec3>& out) {
 
 }  // namespace
 
-void Primitives::Build(Kind kind, std::vector<Vec3>& triangles) {
+bool Primitives::IsRound(Kind kind) {
+  return kind == Kind::Cylinder || kind == Kind::Cone || kind == Kind::Sphere || kind == Kind::Capsule;
+}
+
+void Primitives::Build(Kind kind, std::vector<Vec3>& triangles, Detail detail) {
   triangles.clear();
+  const bool coarse = detail == Detail::coarse;
+  const int sides = coarse ? kCoarseSides : kSides, stacks = coarse ? 4 : 8;
   switch (kind) {
     case Kind::Box: Box(triangles); break;
-    case Kind::Cylinder: Cylinder(triangles); break;
-    case Kind::Cone: Cone(triangles); break;
-    case Kind::Sphere: Rounded(triangles, 0.5f, 0.0f); break;
-    case Kind::Capsule: Rounded(triangles, 0.25f, 0.25f); break;
+    case Kind::Cylinder: Cylinder(triangles, sides); break;
+    case Kind::Cone: Cone(triangles, sides); break;
+    case Kind::Sphere: Rounded(triangles, 0.5f, 0.0f, sides, stacks); break;
+    case Kind::Capsule: Rounded(triangles, 0.25f, 0.25f, sides, stacks); break;
     case Kind::Plane: Plane(triangles); break;
     case Kind::Wedge: Wedge(triangles); break;
   }

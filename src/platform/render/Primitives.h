@@ -11,7 +11,13 @@
 // game's look is faceted, and the shader derives a flat normal per face.
 class Primitives {
  public:
-  static void Build(MeshRenderer::Primitive kind, std::vector<Vec3>& triangles);
-  // Segments around the round primitives.
+  // Full detail, or the coarse form of a round primitive (fewer segments around
+  // and, for spheres and capsules, fewer rings), for one that spans a few pixels.
+  enum class Detail { full, coarse };
+  static void Build(MeshRenderer::Primitive kind, std::vector<Vec3>& triangles, Detail detail = Detail::full);
+  // Whether the kind has a coarse form: the round ones.
+  static bool IsRound(MeshRenderer::Primitive kind);
+  // Segments around the round primitives, in full and coarse.
   static constexpr int kSides = 10;
+  static constexpr int kCoarseSides = 6;
 };

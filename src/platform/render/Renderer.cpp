@@ -115,6 +115,7 @@ void Renderer::Render(int width, int height) {
     stats_.foglessInstances += meshes_->lastFoglessInstances();
     stats_.fogCuts += meshes_->lastFogCuts();
     stats_.culledInstances += meshes_->lastCulled();
+    stats_.coarseInstances += meshes_->lastCoarse();
     effects_->Draw(view, depthTest);
     stats_.particles += effects_->lastParticleCount();
     stats_.depthClearsSpared += depthClearPending ? 1 : 0;

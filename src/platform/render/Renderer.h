@@ -54,6 +54,8 @@ class Renderer {
     int fogCuts = 0;
     // Mesh instances left out as wholly outside their camera's view.
     int culledInstances = 0;
+    // Opaque round instances drawn in their coarse form (a few pixels across).
+    int coarseInstances = 0;
     // Cameras that clear only the depth and drew nothing that writes it: their
     // clear was left out and they drew without the depth test.
     int depthClearsSpared = 0;

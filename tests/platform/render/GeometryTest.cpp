@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/camera/Camera.h"
@@ -77,19 +79,25 @@ TEST(Primitives, EveryPrimitiveFillsTheUnitCubeAndFacesOutward) {
       {P::Wedge, "wedge", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
   };
   std::vector<Vec3> t;
-  for (const Case& c : cases) {
-    Primitives::Build(c.kind, t);
-    ASSERT_FALSE(t.empty()) << c.name;
-    ASSERT_EQ(t.size() % 3, 0u) << c.name;
+  const Primitives::Detail details[] = {Primitives::Detail::full, Primitives::Detail::coarse};
+  for (size_t k = 0; k < std::size(cases) * std::size(details); ++k) {
+    const Case& c = cases[k % std::size(cases)];
+    const Primitives::Detail detail = details[k / std::size(cases)];
+    const bool coarse = detail == Primitives::Detail::coarse && Primitives::IsRound(c.kind);
+    const std::string name = std::string(c.name) + (coarse ? " (coarse)" : "");
+    Primitives::Build(c.kind, t, detail);
+    ASSERT_FALSE(t.empty()) << name;
+    ASSERT_EQ(t.size() % 3, 0u) << name;
     Vec3 lo = t[0], hi = t[0];
     for (Vec3 v : t) {
       lo = Vec3::Min(lo, v);
       hi = Vec3::Max(hi, v);
     }
     // Round solids are polygons inside their circle: their flats fall short of it a little.
-    const float slack = 0.5f * (1.0f - std::cos(3.14159265f / Primitives::kSides)) + 1e-4f;
-    EXPECT_LT(Vec3::Distance(lo, c.minimum), 2.0f * slack) << c.name;
-    EXPECT_LT(Vec3::Distance(hi, c.maximum), 2.0f * slack) << c.name;
+    const int sides = coarse ? Primitives::kCoarseSides : Primitives::kSides;
+    const float slack = 0.5f * (1.0f - std::cos(3.14159265f / static_cast<float>(sides))) + 1e-4f;
+    EXPECT_LT(Vec3::Distance(lo, c.minimum), 2.0f * slack) << name;
+    EXPECT_LT(Vec3::Distance(hi, c.maximum), 2.0f * slack) << name;
     // Outward: the solids are convex, so every face's normal points away from
     // a point inside (the wedge's slope passes through the origin, so a point
     // lower and further back); the plane faces up.
@@ -102,7 +110,7 @@ TEST(Primitives, EveryPrimitiveFillsTheUnitCubeAndFacesOutward) {
       const bool out = c.kind == P::Plane ? n.y > 0.0f : Vec3::Dot(n, centre - inside) > 0.0f;
       inward += out ? 0 : 1;
     }
-    EXPECT_EQ(inward, 0) << c.name;
+    EXPECT_EQ(inward, 0) << name;
   }
   Primitives::Build(P::Box, t);
   float volume = 0.0f;

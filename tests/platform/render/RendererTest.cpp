@@ -144,6 +144,29 @@ TEST_F(RendererTest, MeshesWhollyOutOfViewAreLeftOutAndOnesReachingIntoItAreDraw
   }
 }
 
+TEST_F(RendererTest, RoundMeshesAFewPixelsAcrossTakeTheCoarseFormAndCoverWhatTheFullOneWould) {
+  AddCamera();
+  for (const MeshRenderer::Primitive kind : {MeshRenderer::Primitive::Sphere, MeshRenderer::Primitive::Cylinder}) {
+    // The same mesh near (drawn in full) and four times as far (coarse): a
+    // sixteenth of the pixels, give or take the coarser outline.
+    int covered[2] = {0, 0};
+    for (int far = 0; far < 2; ++far) {
+      Entity& e = engine().CreateEntity("Round");
+      e.node().SetPosition({0, 0, far == 1 ? 12.0f : 3.0f});
+      e.Add<MeshRenderer>(kind, kRed);
+      Draw();
+      EXPECT_EQ(renderer().stats().coarseInstances, far) << static_cast<int>(kind) << (far ? " far" : " near");
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) covered[far] += Near(At(x, y), kBackground) ? 0 : 1;
+      engine().DestroyImmediate(e);
+    }
+    ASSERT_GT(covered[1], 0);
+    const float ratio = static_cast<float>(covered[0]) / static_cast<float>(covered[1]);
+    EXPECT_GT(ratio, 16.0f * 0.8f) << static_cast<int>(kind) << ": " << covered[0] << " near, " << covered[1] << " far";
+    EXPECT_LT(ratio, 16.0f * 1.25f) << static_cast<int>(kind) << ": " << covered[0] << " near, " << covered[1] << " far";
+  }
+}
+
 TEST_F(RendererTest, TheNearerOfTwoBoxesHidesTheFartherWhateverTheOrder) {
   AddCamera();
   AddBox({0, 0, 4}, kGreen);
