@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "app/Autopilot.h"
 #include "combat/Boss.h"
 #include "combat/LevelManager.h"
 #include "framework/SA.h"
 #include "gameflow/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/input/InputSystem.h"
 #include "ui/PanelManager.h"
 #include "ui/PanelTypeHolder.h"
 
@@ -105,6 +108,27 @@ struct Frames {
   }
 };
 using ScreenFrames = std::array<Frames, kNames.size()>;
+
+// The autopilot plays the level through the pointer (at most fifteen minutes),
+// each frame drawn by `frame` (the engine's step and what finishes its picture),
+// timed and filed under the screen it showed; `after(shown)` runs after each.
+// Returns whether the level came to its result, with `won` set.
+template <class Frame, class After>
+bool PlayLevel(Engine& engine, InputSystem& input, ScreenFrames& screens, bool& won, Frame frame, After after) {
+  Autopilot pilot(1);
+  for (int64_t n = 0; n < 60 * 60 * 15 && !pilot.finished(); ++n) {
+    pilot.BeforeStep(engine, input);
+    const Shown shown = ShownNow();
+    const FrameTimer timer;
+    frame();
+    const FrameTimer::Sample sample = timer.Stop();
+    after(shown);
+    screens[static_cast<size_t>(shown)].Add(sample);
+  }
+  if (pilot.results().empty()) return false;
+  won = pilot.results().front().won;
+  return true;
+}
 
 inline double Quantile(const std::vector<double>& sorted, double q) {
   if (sorted.empty()) return 0.0;

@@ -21,7 +21,6 @@
 
 #include "GameScreens.h"
 #include "ShippedGame.h"
-#include "app/Autopilot.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/OffscreenTarget.h"
@@ -51,23 +50,19 @@ void BM_ShippedGameFrames720x1280(benchmark::State& state) {
       RenderSystem& drawing = RenderSystem::Install(engine);
       drawing.SetTarget(&target);
       InputSystem& input = InputSystem::Install(engine);
-      Autopilot pilot(1);
-      for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
-        pilot.BeforeStep(engine, input);
-        const GameScreens::Shown shown = GameScreens::ShownNow();
-        const GameScreens::FrameTimer timer;
-        engine.Step(1.0f / 60.0f);
-        Renderer::Finish();
-        const GameScreens::FrameTimer::Sample sample = timer.Stop();
-        if (shown == GameScreens::Shown::run || shown == GameScreens::Shown::boss) {
-          const int glyphs = drawing.renderer().stats().glyphsRasterised;
-          if (firstRunGlyphs < 0) firstRunGlyphs = glyphs;
-          runGlyphs = glyphs - firstRunGlyphs;
-        }
-        screens[static_cast<size_t>(shown)].Add(sample);
-      }
-      won = !pilot.results().empty() && pilot.results().front().won;
-      if (pilot.results().empty()) {
+      const bool finished = GameScreens::PlayLevel(
+          engine, input, screens, won,
+          [&] {
+            engine.Step(1.0f / 60.0f);
+            Renderer::Finish();
+          },
+          [&](GameScreens::Shown shown) {
+            if (shown != GameScreens::Shown::run && shown != GameScreens::Shown::boss) return;
+            const int glyphs = drawing.renderer().stats().glyphsRasterised;
+            if (firstRunGlyphs < 0) firstRunGlyphs = glyphs;
+            runGlyphs = glyphs - firstRunGlyphs;
+          });
+      if (!finished) {
         state.SkipWithError("the level did not finish");
         return;
       }

@@ -16,7 +16,6 @@
 
 #include "GameScreens.h"
 #include "ShippedGame.h"
-#include "app/Autopilot.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -55,22 +54,19 @@ void BM_ShippedGameWindow720x1280(benchmark::State& state) {
       if (!OpenShippedGame(engine, data, state, window->drawableWidth(), window->drawableHeight())) return;
       RenderSystem::Install(engine);
       InputSystem& input = InputSystem::Install(engine);
-      Autopilot pilot(1);
-      for (int64_t frame = 0; frame < 60 * 60 * 15 && !pilot.finished(); ++frame) {
-        pilot.BeforeStep(engine, input);
-        const GameScreens::Shown shown = GameScreens::ShownNow();
-        const GameScreens::FrameTimer timer;
-        window->PollEvents(nullptr);  // the autopilot is the only input
-        engine.Step(1.0f / 60.0f);
-        window->SwapBuffers();
-        Renderer::Finish();
-        screens[static_cast<size_t>(shown)].Add(timer.Stop());
-      }
-      if (pilot.results().empty()) {
+      const bool finished = GameScreens::PlayLevel(
+          engine, input, screens, won,
+          [&] {
+            window->PollEvents(nullptr);  // the autopilot is the only input
+            engine.Step(1.0f / 60.0f);
+            window->SwapBuffers();
+            Renderer::Finish();
+          },
+          [](GameScreens::Shown) {});
+      if (!finished) {
         state.SkipWithError("the level did not finish");
         return;
       }
-      won = pilot.results().front().won;
     }
     state.counters["level"] = BenchLevel();
     state.counters["won"] = won ? 1 : 0;
