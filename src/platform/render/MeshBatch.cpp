@@ -289,6 +289,8 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
   keys_.clear();
   work_.clear();
   Instance nearer, farther;  // the parts of a cut instance
+  // Pixels a metre spans at a depth of one (in a parallel view, at any depth).
+  const float pixelsPerUnit = static_cast<float>(view.pixelHeight) / (2.0f * view.halfHeight);
   // Files one instance, or cuts it into nearer and farther and files nothing (false).
   auto add = [&](const Instance& inst, bool mayCut) {
     const float* m = inst.model;
@@ -296,7 +298,8 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
     // No point of the primitive (the unit cube, the columns' half lengths away
     // along each axis) is deeper than its deepest corner.
     const Vec3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
-    const float radius = Radius(m);
+    const float l0 = c0.magnitude(), l1 = c1.magnitude(), l2 = c2.magnitude();
+    const float radius = 0.5f * (l0 + l1 + l2);  // as Radius()
     const Vec3 f = view.forward;
     // The fog's distance is the depth in front of the camera (1 in a parallel view).
     const float depth = view.orthographic ? 1.0f : Vec3::Dot(centre - view.position, f);
@@ -313,9 +316,8 @@ void MeshBatch::Order(Kind& kind, const std::vector<Instance>& list, const Rende
     }
     const uint8_t group = large ? (fogged ? LargeFogged : LargeFogless) : (fogged ? SmallFogged : SmallFogless);
     // Pixels the largest half size spans at the centre's depth.
-    const float halfSize = 0.5f * std::max({c0.magnitude(), c1.magnitude(), c2.magnitude()});
-    const float perUnit = static_cast<float>(view.pixelHeight) / (2.0f * view.halfHeight);
-    const float pixels = view.orthographic ? halfSize * perUnit : halfSize * perUnit / std::max(depth, 1e-3f);
+    const float halfSize = 0.5f * std::max({l0, l1, l2});
+    const float pixels = view.orthographic ? halfSize * pixelsPerUnit : halfSize * pixelsPerUnit / std::max(depth, 1e-3f);
     const bool coarse = kind.coarseVertexCount > 0 && pixels < kCoarsePixels;
     if (coarse) ++lastCoarse_;
     keys_.push_back({static_cast<uint8_t>(group * 2 + (coarse ? 1 : 0)), depth, static_cast<uint32_t>(work_.size())});

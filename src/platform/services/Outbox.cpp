@@ -127,11 +127,4 @@ std::string_view Outbox::FormatTimestamp(int64_t ms, TimestampText& text) {
   return std::string_view(text.data(), n > 0 ? std::min(static_cast<size_t>(n), text.size() - 1) : 0);
 }
 
-std::string Outbox::FormatTimestamp(int64_t ms) {
-  TimestampText text;
-  return std::string(FormatTimestamp(ms, text));
-}
-
 std::string_view Outbox::Timestamp(TimestampText& text) const { return FormatTimestamp(clock_(), text); }
-
-std::string Outbox::Timestamp() const { return FormatTimestamp(clock_()); }

@@ -40,10 +40,8 @@ class Outbox {
   // ("analytics: {…}"), and appends it. False when it was dropped.
   bool Keep(JsonLine& line);
 
-  // The clock's current time as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ".
-  std::string Timestamp() const;
-  static std::string FormatTimestamp(int64_t millisecondsSinceEpoch);
-  // The same, written into `text` (no allocation); the view is into it.
+  // The clock's current time as UTC "YYYY-MM-DDTHH:MM:SS.mmmZ", written into
+  // `text` (no allocation); the view is into it.
   using TimestampText = std::array<char, 96>;  // room for any int the fields could hold
   std::string_view Timestamp(TimestampText& text) const;
   static std::string_view FormatTimestamp(int64_t millisecondsSinceEpoch, TimestampText& text);

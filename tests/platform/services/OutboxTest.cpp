@@ -62,7 +62,8 @@ TEST(Outbox, TimestampsAreUtcWithMilliseconds) {
       {951782400999, "2000-02-29T00:00:00.999Z"},
       {-1, "1969-12-31T23:59:59.999Z"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Outbox::FormatTimestamp(c.ms), c.text);
+  Outbox::TimestampText text;
+  for (const Case& c : cases) EXPECT_EQ(Outbox::FormatTimestamp(c.ms, text), c.text);
 }
 
 TEST(AnalyticsClient, WritesEachEventAsOneJsonLineAndLogsIt) {
